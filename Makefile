@@ -15,8 +15,7 @@ setup:
 	@bash scripts/setup.sh
 
 build: setup
-	@export TOVRIN_WINE=$$(scripts/wine-loader.sh)
-	cmake --preset win32 >/dev/null
+	@cmake --preset win32 >/dev/null
 	cmake --build --preset win32 -j $(JOBS) --target tovrin
 
 check-exe: build
@@ -27,19 +26,16 @@ native-test: setup
 	cmake --build --preset native -j $(JOBS)
 	ctest --preset native
 
-# The Windows tests run the build that this machine's Wine can execute: the 32-bit one
-# itself, or the 64-bit build of the same sources where no 32-bit code runs.
+# The Windows tests run twice: on the 32-bit build, tovrin.exe as users get it, under
+# 32-bit Wine (emulated by qemu-i386 where the kernel runs no 32-bit code), and on the
+# 64-bit build of the same sources under wine64, at native speed. Both must pass.
 win-test: setup
-	@export TOVRIN_WINE=$$(scripts/wine-loader.sh)
-	preset=$$(scripts/wine-loader.sh --preset)
-	cmake --preset win32 >/dev/null
-	cmake --build --preset win32 -j $(JOBS)
-	if [[ $$preset != win32 ]]; then
-	  echo "Windows tests: this machine runs no 32-bit code; testing the $$preset build"
-	  cmake --preset $$preset >/dev/null
-	  cmake --build --preset $$preset -j $(JOBS)
-	fi
-	TOVRIN_OWN_XVFB=1 scripts/with-wine.sh ctest --preset $$preset
+	@for preset in win32 win64; do cmake --preset $$preset >/dev/null; cmake --build --preset $$preset -j $(JOBS); done
+	how=natively; scripts/wine-loader.sh --emulated && how="emulated by qemu-i386 (this kernel runs no 32-bit code)"
+	echo "Windows tests, 32-bit build (the shipped tovrin.exe) under 32-bit Wine, $$how"
+	TOVRIN_OWN_XVFB=1 scripts/with-wine.sh ctest --preset win32
+	echo "Windows tests, 64-bit build of the same sources under wine64"
+	TOVRIN_OWN_XVFB=1 scripts/with-wine.sh ctest --preset win64
 
 test: native-test win-test check-exe
 	@bash scripts/fuzz.sh 10

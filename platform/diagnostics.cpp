@@ -3,6 +3,7 @@
 #include <winternl.h>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/win_handles.h"
@@ -30,15 +31,53 @@ struct GdiHandleEntry {
 static_assert(sizeof(GdiHandleEntry) == 24, "the table's layout");
 constexpr int kGdiHandleSlots = 0x10000;
 
+template <typename T>
+T Field(uintptr_t base, size_t offset) {
+  T value;
+  memcpy(&value, reinterpret_cast<const void*>(base + offset), sizeof value);
+  return value;
+}
+
+// A 32-bit process in a 64-bit prefix has a 64-bit TEB and PEB beside its own, and Wine
+// points only the 64-bit PEB at the table. The 32-bit TEB's GdiBatchCount holds the
+// 64-bit TEB's address; that TEB names itself at 0x30 (NT_TIB.Self) and its PEB at 0x60.
+struct ThreadBasicInformation {
+  NTSTATUS exitStatus;
+  void* tebBaseAddress;
+  CLIENT_ID clientId;
+  ULONG_PTR affinityMask;
+  LONG priority;
+  LONG basePriority;
+};
+
+uintptr_t TableOfWow64Process() {
+  if (sizeof(void*) != 4) return 0;
+  using Query = NTSTATUS(WINAPI*)(HANDLE, ULONG, PVOID, ULONG, PULONG);
+  const auto query = NtdllFunction<Query>("NtQueryInformationThread");
+  ThreadBasicInformation thread{};
+  constexpr ULONG kThreadBasicInformation = 0;
+  if (!query || query(GetCurrentThread(), kThreadBasicInformation, &thread, sizeof thread, nullptr) != 0) return 0;
+  const auto teb = reinterpret_cast<uintptr_t>(thread.tebBaseAddress);
+  if (!teb) return 0;
+  const auto teb64 = static_cast<uintptr_t>(Field<uint32_t>(teb, 0xF70));
+  if (!teb64 || Field<uint64_t>(teb64, 0x30) != teb64) return 0;
+  const uint64_t peb64 = Field<uint64_t>(teb64, 0x60);
+  if (!peb64 || peb64 > UINTPTR_MAX) return 0;
+  const uint64_t table = Field<uint64_t>(static_cast<uintptr_t>(peb64), 0xF8);
+  return table <= UINTPTR_MAX ? static_cast<uintptr_t>(table) : 0;
+}
+
 long GdiSlotsInUse() {
   using Query = NTSTATUS(WINAPI*)(HANDLE, PROCESSINFOCLASS, PVOID, ULONG, PULONG);
   const auto query = NtdllFunction<Query>("NtQueryInformationProcess");
   PROCESS_BASIC_INFORMATION info{};
   if (!query || query(GetCurrentProcess(), ProcessBasicInformation, &info, sizeof info, nullptr) != 0) return -1;
-  const auto* peb = reinterpret_cast<const unsigned char*>(info.PebBaseAddress);
+  const auto peb = reinterpret_cast<uintptr_t>(info.PebBaseAddress);
   const size_t tableField = sizeof(void*) == 8 ? 0xF8 : 0x94;  // PEB.GdiSharedHandleTable
-  const auto* table = *reinterpret_cast<const GdiHandleEntry* const*>(peb + tableField);
-  if (!table) return -1;
+  uintptr_t tableAddress = Field<uintptr_t>(peb, tableField);
+  if (!tableAddress) tableAddress = TableOfWow64Process();
+  if (!tableAddress) return -1;
+  const auto* table = reinterpret_cast<const GdiHandleEntry*>(tableAddress);
   long inUse = 0;
   for (int i = 0; i < kGdiHandleSlots; ++i) inUse += table[i].type != 0;
   return inUse;

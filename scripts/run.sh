@@ -3,20 +3,21 @@
 # one, on an Xvfb of its own, where a screenshot is saved after start-up.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-export TOVRIN_WINE=$(scripts/wine-loader.sh)
-preset=$(scripts/wine-loader.sh --preset)
-[[ $preset == win32 ]] || echo "run: this machine runs no 32-bit code; starting the $preset build of tovrin.exe"
-cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" -j "$(nproc)" --target tovrin
-exe=build/$preset/bin/tovrin.exe
+# The 32-bit program, as users get it; scripts/with-wine.sh has it emulated where the
+# kernel runs no 32-bit code.
+wine=$(scripts/wine-loader.sh win32)
+scripts/wine-loader.sh --emulated && echo "run: this kernel runs no 32-bit code; 32-bit Wine runs under qemu-i386"
+cmake --preset win32 >/dev/null
+cmake --build --preset win32 -j "$(nproc)" --target tovrin
+exe=build/win32/bin/tovrin.exe
 
 if [[ -n ${DISPLAY:-} ]]; then
-  exec scripts/with-wine.sh "$TOVRIN_WINE" "$exe"
+  exec scripts/with-wine.sh "$wine" "$exe"
 fi
 
 shot=build/run-screenshot.png
 scripts/with-wine.sh bash -c '
-  "$TOVRIN_WINE" "$1" & sleep 6
-  import -window root "$2"
-  echo "run: no display here; tovrin.exe ran on a virtual one, screenshot in $2"
-' _ "$exe" "$shot"
+  "$1" "$2" & sleep 15
+  import -window root "$3"
+  echo "run: no display here; tovrin.exe ran on a virtual one, screenshot in $3"
+' _ "$wine" "$exe" "$shot"

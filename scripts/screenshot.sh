@@ -5,12 +5,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-docs/main-window.png}
 mkdir -p "$(dirname "$out")"
-export TOVRIN_WINE=$(scripts/wine-loader.sh)
-preset=$(scripts/wine-loader.sh --preset)
-cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" -j "$(nproc)" --target tovrin >/dev/null
+cmake --preset win32 >/dev/null
+cmake --build --preset win32 -j "$(nproc)" --target tovrin >/dev/null
 TOVRIN_OWN_XVFB=1 scripts/with-wine.sh --screen 1280x1024 bash -c '
-  "$TOVRIN_WINE" "$1" & sleep 6
-  import -window root -crop 561x341+359+341 +repage "$2"
-' _ "build/$preset/bin/tovrin.exe" "$out"
+  "$1" "$2" & sleep 15
+  import -window root -crop 561x341+359+341 +repage "$3"
+' _ "$(scripts/wine-loader.sh win32)" build/win32/bin/tovrin.exe "$out"
 echo "screenshot: $out"

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Prints the Wine loader to run Windows programs with: the 32-bit one where this
-# machine executes 32-bit code, otherwise the 64-bit one. Also tells the Makefile
-# which build the Win32 tests run (win32 or win64) with --preset.
+# Prints the Wine loader that runs a build: `wine-loader.sh win32` gives the 32-bit
+# loader (tovrin.exe as users get it), `wine-loader.sh win64` the 64-bit one (the same
+# sources at native speed). Where this machine's kernel runs no 32-bit code, the
+# 32-bit loader runs only inside scripts/with-wine.sh, which has qemu-i386 execute it.
+#
+#   wine-loader.sh win32|win64     the loader
+#   wine-loader.sh --emulated      exit 0 when 32-bit code needs the emulator here
 set -u
-if /usr/lib/wine/wine --version >/dev/null 2>&1; then
-  loader=/usr/lib/wine/wine preset=win32
-else
-  loader=/usr/lib/wine/wine64 preset=win64
-fi
-if [[ ${1:-} == --preset ]]; then echo "$preset"; else echo "$loader"; fi
+case ${1:-} in
+  win32) echo /usr/lib/wine/wine ;;
+  win64) echo /usr/lib/wine/wine64 ;;
+  --emulated) ! /lib/ld-linux.so.2 --version >/dev/null 2>&1 ;;
+  *) echo "usage: wine-loader.sh win32|win64|--emulated" >&2; exit 2 ;;
+esac
