@@ -40,21 +40,24 @@ win-test: setup
 test: native-test win-test check-exe
 	@bash scripts/fuzz.sh 10
 
-# Figures, not tests: the build this machine's Wine runs (see win-test), measured while it
-# runs beside a program that only registers the same hotkey. The 32-bit tovrin.exe is
-# built too, for its size. The build's output goes to a log unless it fails.
+# Figures, not tests. Timings are of the 64-bit build under wine64, measured while it
+# runs beside a program that only registers the same hotkey; emulation would distort
+# them. The 32-bit tovrin.exe, as users get it, gives its memory, resource counts and
+# size, under 32-bit Wine (emulated where the kernel runs no 32-bit code). The builds'
+# output goes to a log unless they fail.
 bench: setup
-	@export TOVRIN_WINE=$$(scripts/wine-loader.sh)
-	preset=$$(scripts/wine-loader.sh --preset)
-	log=build/bench-build.log
+	@log=build/bench-build.log
 	mkdir -p build
-	{ cmake --preset win32 && cmake --build --preset win32 -j $(JOBS) --target tovrin &&
-	  cmake --preset $$preset && cmake --build --preset $$preset -j $(JOBS) --target tovrin_bench; } >$$log 2>&1 ||
+	{ for preset in win32 win64; do cmake --preset $$preset && cmake --build --preset $$preset -j $(JOBS) --target tovrin_bench || exit 1; done; } >$$log 2>&1 ||
 	  { cat $$log; exit 1; }
-	echo "machine: $$(nproc) x$$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2), $$($$TOVRIN_WINE --version)," \
-	  "the $$preset build; load average $$(cut -d' ' -f1-3 /proc/loadavg)"
-	TOVRIN_OWN_XVFB=1 scripts/with-wine.sh $$TOVRIN_WINE build/$$preset/bin/tovrin_bench.exe \
+	echo "machine: $$(nproc) x$$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2), $$(/usr/lib/wine/wine64 --version)," \
+	  "load average $$(cut -d' ' -f1-3 /proc/loadavg)"
+	TOVRIN_OWN_XVFB=1 scripts/with-wine.sh /usr/lib/wine/wine64 build/win64/bin/tovrin_bench.exe \
 	  "Z:$(CURDIR)/build/win32/bin/tovrin.exe"
+	echo
+	how=natively; scripts/wine-loader.sh --emulated && how="emulated by qemu-i386"
+	echo "The 32-bit build under 32-bit Wine, $$how:"
+	TOVRIN_OWN_XVFB=1 scripts/with-wine.sh /usr/lib/wine/wine build/win32/bin/tovrin_bench.exe --resources
 
 fuzz: setup
 	@bash scripts/fuzz.sh 60

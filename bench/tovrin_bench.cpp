@@ -333,7 +333,7 @@ void CompareWithReference(const WindowHost& host, Results& results) {
   }
 }
 
-void RunLong(const WindowHost& host, Results& results) {
+void RunLong(const WindowHost& host, Results& results, bool timings) {
   Process tovrin(L"tovrin.exe", L"");
   HWND main = nullptr;
   if (WaitUntilTovrinReady(tovrin, main) < 0) return LeaveOut(results, "tovrin.exe did not start for the long run");
@@ -351,6 +351,7 @@ void RunLong(const WindowHost& host, Results& results) {
   DragWithTicks(main, host, kTicks - kFirstTicks, results);
   Read(tovrin, main, "10,000 poll ticks (a second drag of 9,900)", results);
 
+  if (!timings) return;
   Stage("6: idle in the tray");
   IdleCpu(tovrin, main, results);
 }
@@ -404,6 +405,16 @@ void Row(const std::string& figure, const std::string& tovrin, const std::string
   std::printf("| %s | %s | %s | %s |\n", figure.c_str(), tovrin.c_str(), reference.c_str(), runs.c_str());
 }
 
+// Memory, resource counts and size only: the figures that emulation leaves as they are.
+void PrintResourceTable(const Results& r) {
+  std::printf("tovrin.exe under %s: memory, resources and size only (no timings)\n\n", PlatformName().c_str());
+  Row("figure", "tovrin.exe", "", "");
+  Row("---", "---", "", "");
+  Row("4, 5. working set / private bytes, MiB; GDI objects / USER objects / kernel handles", "", "", "");
+  for (const Reading& reading : r.readings) Row("... after " + reading.after, ReadingText(reading), "", "");
+  Row("7. size of tovrin.exe, bytes", Format("%lld", FileSize(TestProgramFolder() + L"tovrin.exe")), "", "");
+}
+
 void PrintTable(const Results& r, const std::wstring& otherExe) {
   std::printf("tovrin.exe under %s; timings as median (min-max) over the runs\n\n", PlatformName().c_str());
   Row("figure", "tovrin.exe", "reference_hotkey.exe", "runs");
@@ -441,7 +452,10 @@ void PrintTable(const Results& r, const std::wstring& otherExe) {
 
 int wmain(int argc, wchar_t** argv) {
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
-  const std::wstring otherExe = argc > 1 ? argv[1] : L"";
+  // --resources: only what emulation does not distort (a 32-bit build under qemu-i386);
+  // otherwise every figure, and the size of the other build's tovrin.exe if named.
+  const bool timings = !(argc > 1 && std::wstring(argv[1]) == L"--resources");
+  const std::wstring otherExe = timings && argc > 1 ? argv[1] : L"";
   if (SwitchHotkeyHeld()) {
     std::printf("another program holds the grave accent: no figures\n");
     return 1;
@@ -460,10 +474,13 @@ int wmain(int argc, wchar_t** argv) {
 
   Results results;
   const double began = NowMs();
-  PauseLengths(results);
-  CompareWithReference(host, results);
-  RunLong(host, results);
-  PrintTable(results, otherExe);
+  if (timings) {
+    PauseLengths(results);
+    CompareWithReference(host, results);
+  }
+  RunLong(host, results, timings);
+  if (timings) PrintTable(results, otherExe);
+  else PrintResourceTable(results);
   std::printf("\n(%.0f s)\n", (NowMs() - began) / 1000);
   return 0;
 }
