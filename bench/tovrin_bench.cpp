@@ -15,8 +15,8 @@
 
 #include "bench/bench_support.h"
 #include "core/controls.h"
-#include "picker/picker_test_support.h"
 #include "platform/diagnostics.h"
+#include "tests/support/picker_test_support.h"
 #include "tests/test_support.h"
 
 namespace {

@@ -58,8 +58,7 @@ TEST(WindowExists, NegativeTextKeepsItsSign) {
 TEST(ListTopLevelWindows, RecordsEveryTopLevelWindowWithItsOwners) {
   WindowHost host(L"列表测试");
   WindowList list;
-  const size_t count = ListTopLevelWindows(list);
-  EXPECT_EQ(count, list.size());
+  ListTopLevelWindows(list);
   auto found = std::find_if(list.begin(), list.end(), [&](const WindowRecord& r) { return r.handle == HandleValue(host.main); });
   ASSERT_NE(found, list.end());
   EXPECT_EQ(found->processId, host.processId());

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/controls.h"
-#include "hotkeys/hotkey_test_support.h"
 #include "platform/form.h"
+#include "tests/support/hotkey_test_support.h"
 #include "tests/test_support.h"
 #include "tests/tovrin_process.h"
 

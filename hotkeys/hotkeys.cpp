@@ -7,6 +7,7 @@
 #include "hotkeys/key_names.h"
 #include "platform/form.h"
 #include "platform/hotkey_service.h"
+#include "platform/key_events.h"
 
 int32_t switchHotkeyId = 0;
 int32_t showHotkeyId = 0;

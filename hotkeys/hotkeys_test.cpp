@@ -6,11 +6,11 @@
 #include <string>
 
 #include "core/controls.h"
-#include "hotkeys/hotkey_test_support.h"
 #include "platform/handle_value.h"
 #include "platform/text.h"
 #include "platform/unique.h"
 #include "tests/main_window_fixture.h"
+#include "tests/support/hotkey_test_support.h"
 #include "tests/test_support.h"
 
 namespace {

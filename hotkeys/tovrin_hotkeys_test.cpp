@@ -10,8 +10,8 @@
 #include <string>
 
 #include "core/controls.h"
-#include "hotkeys/hotkey_test_support.h"
 #include "platform/handle_value.h"
+#include "tests/support/hotkey_test_support.h"
 #include "tests/test_support.h"
 #include "tests/tovrin_process.h"
 

@@ -11,11 +11,11 @@
 #include "core/controls.h"
 #include "picker/frame.h"
 #include "picker/picker_win32.h"
-#include "picker/picker_test_support.h"
 #include "platform/gbk.h"
 #include "platform/handle_value.h"
 #include "platform/text.h"
 #include "tests/main_window_fixture.h"
+#include "tests/support/picker_test_support.h"
 #include "tests/test_support.h"
 #include "tests/tovrin_process.h"
 

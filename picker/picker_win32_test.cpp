@@ -6,7 +6,7 @@
 
 #include "picker/frame.h"
 #include "picker/picker_win32.h"
-#include "picker/picker_test_support.h"
+#include "tests/support/picker_test_support.h"
 #include "tests/test_support.h"
 
 namespace {

@@ -3,11 +3,14 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
-#include "core/controls.h"
 #include "platform/events.h"
 #include "tests/test_support.h"
 
 namespace {
+
+// The controls of the test form. The forms run time knows nothing of the program's
+// controls, so the test names its own.
+enum TestControl : int { 标签1 = 101, 热键框, 按钮1, 选择框1, 滑块条2, 编辑框1, 时钟1 };
 
 std::wstring WideText(HWND window) {
   wchar_t buffer[256] = {};

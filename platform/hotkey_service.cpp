@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "hotkeys/key_names.h"
+#include "platform/key_events.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "core/controls.h"
-#include "picker/picker_test_support.h"
 #include "platform/diagnostics.h"
 #include "platform/handle_value.h"
 #include "platform/text.h"
 #include "tests/main_window_fixture.h"
+#include "tests/support/picker_test_support.h"
 #include "tests/test_support.h"
 #include "tests/tovrin_process.h"
 

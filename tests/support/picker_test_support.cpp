@@ -1,4 +1,4 @@
-#include "picker/picker_test_support.h"
+#include "tests/support/picker_test_support.h"
 
 #include <cstdint>
 

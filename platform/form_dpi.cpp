@@ -1,0 +1,73 @@
+// The form at the DPI of its display: controls laid out in 96-DPI pixels are scaled,
+// the font follows the DPI, and a move to a display of another DPI lays the form out
+// again.
+#include "platform/form.h"
+
+#include "platform/dpi.h"
+#include "platform/form_internal.h"
+
+namespace {
+
+HFONT GuiFont() { return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
+
+int SystemDpi() {
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return dpi > 0 ? dpi : kDefaultDpi;
+}
+
+}  // namespace
+
+namespace form_parts {
+
+// The DPI of the display the window is on. GetDpiForWindow is looked up, not linked,
+// so that the program still starts on Windows versions without it.
+int DpiOf(HWND window) {
+  using GetDpiForWindowCall = UINT(WINAPI*)(HWND);
+  static const auto getDpiForWindow = reinterpret_cast<GetDpiForWindowCall>(
+      reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  const UINT dpi = getDpiForWindow ? getDpiForWindow(window) : 0;
+  return dpi ? static_cast<int>(dpi) : SystemDpi();
+}
+
+}  // namespace form_parts
+
+int Form::Scaled(int value) const { return ScaleForDpi(value, dpi_); }
+
+Bounds Form::Scaled(const Bounds& b) const {
+  return {Scaled(b.left), Scaled(b.top), Scaled(b.width), Scaled(b.height)};
+}
+
+HFONT Form::Font() const { return font_ ? static_cast<HFONT>(font_.get()) : GuiFont(); }
+
+// The stock GUI font is made for the system's DPI; a window on a display of another
+// DPI gets the same face at its own size.
+void Form::UpdateFont() {
+  const int systemDpi = SystemDpi();
+  if (dpi_ == systemDpi) {
+    font_.reset();
+  } else {
+    LOGFONTW face{};
+    GetObjectW(GuiFont(), sizeof face, &face);
+    face.lfHeight = MulDiv(face.lfHeight, dpi_, systemDpi);
+    font_.reset(CreateFontIndirectW(&face));
+  }
+  SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
+}
+
+// Moved to a display of another DPI: take the size the system suggests and lay the
+// controls out again at the new scale.
+void Form::OnDpiChanged(int dpi, const RECT& suggested) {
+  dpi_ = dpi;
+  UpdateFont();
+  SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  for (const ControlSpec& spec : spec_.controls) {
+    HWND handle = Handle(spec.id);
+    if (!handle) continue;
+    const Bounds b = Scaled(spec.bounds);
+    MoveWindow(handle, b.left, b.top, b.width, b.height, TRUE);
+    SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), TRUE);
+  }
+}

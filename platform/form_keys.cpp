@@ -1,0 +1,68 @@
+// Keys on a form: the key events of an edit box (keypad keys delivered as their
+// main-keyboard twins, a modifier pressed alone not counted as held), and the filter
+// that runs before dispatch so that Esc closes the form and Tab moves the focus,
+// whichever control has it.
+#include "platform/form.h"
+
+#include <commctrl.h>
+
+#include "platform/form_internal.h"
+#include "platform/key_events.h"
+
+namespace form_parts {
+
+bool KeyDown(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
+
+int32_t ModifierBits(int32_t keyCode) {
+  return ModifierValue(KeyDown(VK_CONTROL), KeyDown(VK_SHIFT), KeyDown(VK_MENU), keyCode);
+}
+
+}  // namespace form_parts
+
+using namespace form_parts;
+
+bool Form::FilterKeys(MSG& msg) {
+  if (msg.message != WM_KEYDOWN && msg.message != WM_KEYUP) return false;
+  if (msg.wParam != VK_ESCAPE && msg.wParam != VK_TAB) return false;
+  HWND root = GetAncestor(msg.hwnd, GA_ROOT);
+  Form* form = root ? static_cast<Form*>(GetPropW(root, kFormProperty)) : nullptr;
+  if (!form) return false;
+  const bool ctrl = KeyDown(VK_CONTROL), shift = KeyDown(VK_SHIFT), alt = KeyDown(VK_MENU);
+  if (msg.wParam == VK_ESCAPE) {
+    if (ctrl || shift || alt) return false;
+    if (msg.message == WM_KEYDOWN) SendMessageW(root, WM_CLOSE, 0, 0);
+    return true;  // the release of a taken key is not a key event either
+  }
+  if (ctrl || alt) return false;  // Ctrl+Tab reaches the control
+  if (msg.message == WM_KEYDOWN) {
+    HWND next = GetNextDlgTabItem(root, GetFocus(), shift);
+    if (next) SetFocus(next);
+  }
+  return true;
+}
+
+LRESULT CALLBACK Form::EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
+  auto* form = reinterpret_cast<Form*>(data);
+  const int id = GetDlgCtrlID(window);
+  // Keys as the capture box names them: keypad twins translated, and a modifier key
+  // pressed alone not counted as held.
+  auto key = [&](const std::function<void(int32_t, int32_t)>& handler) {
+    if (!handler) return;
+    const int32_t vk = static_cast<int32_t>(wParam);
+    handler(TranslateKeypad(vk), ModifierBits(vk));
+  };
+  switch (message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+      key(form->On(id).keyDown);
+      break;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+      key(form->On(id).keyUp);
+      break;
+    case WM_NCDESTROY:
+      RemoveWindowSubclass(window, EditProc, 0);
+      break;
+  }
+  return DefSubclassProc(window, message, wParam, lParam);
+}
