@@ -56,29 +56,6 @@ class DragToPickTest : public testing::Test, public MainWindowFixture {
     return form->TimerPeriod(picker.timer) == 100 && GetCapture() == Box(picker);
   }
   bool Idle(const Picker& picker) const { return form->TimerPeriod(picker.timer) == 0 && GetCapture() == nullptr; }
-
-  // Presses the left button on a picker box and tells whether a drag started. Wine can
-  // lose the first mouse input of a fresh session before it reaches any window; a press
-  // that reached no window is pressed again, while one that reached the box must start
-  // the drag, or this fails.
-  testing::AssertionResult PressStartsDrag(LeftButton& button, const Picker& picker) {
-    int pressesSeen = 0;
-    ControlEvents& box = form->On(picker.box);
-    const auto bound = box.mouseDown;
-    box.mouseDown = [&](int32_t x, int32_t y, int32_t modifiers) {
-      ++pressesSeen;
-      bound(x, y, modifiers);
-    };
-    bool dragging = false;
-    for (int attempt = 0; attempt < 2 && !dragging && pressesSeen == 0; ++attempt) {
-      if (attempt) button.Release(CentreOf(Box(picker)));
-      if (!button.Press(CentreOf(Box(picker)))) break;
-      dragging = PumpUntil([&] { return Dragging(picker); });
-    }
-    box.mouseDown = bound;
-    if (dragging) return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "no drag; presses that reached the box: " << pressesSeen;
-  }
 };
 
 TEST_F(DragToPickTest, EachPickerDesignatesTheWindowDroppedOnThroughItsOwnControlsOnly) {
@@ -96,7 +73,8 @@ TEST_F(DragToPickTest, EachPickerDesignatesTheWindowDroppedOnThroughItsOwnContro
     form->SetText(c.other.titleBox, "other");
 
     LeftButton button;
-    ASSERT_TRUE(PressStartsDrag(button, c.picker)) << c.name;
+    ASSERT_TRUE(button.Press(CentreOf(Box(c.picker)))) << c.name;
+    ASSERT_TRUE(PumpUntil([&] { return Dragging(c.picker); })) << c.name;
     ASSERT_TRUE(MovePointerTo(target)) << c.name;
     // The owned pop-up is designated itself; its title box shows its owner's title.
     EXPECT_TRUE(PumpUntil([&] { return form->Text(c.picker.slot) == SlotTextOf(host.owned); })) << c.name;

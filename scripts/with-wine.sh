@@ -63,11 +63,11 @@ if [[ -z ${DISPLAY:-} || ${TOVRIN_OWN_XVFB:-0} == 1 ]]; then
   done
 fi
 
-# A prefix made before 32-bit code could run here has no 32-bit system files: update it.
+# A prefix made before 32-bit code could run here has no 32-bit system files, and
+# `wineboot -u` does not add them: make it anew.
 if [[ -f $WINEPREFIX/.tovrin-ready && ! -f $WINEPREFIX/.tovrin-ready-32 ]]; then
-  "$TOVRIN_WINE" wineboot -u >/dev/null 2>&1
-  wineserver -w
-  touch "$WINEPREFIX/.tovrin-ready-32"
+  wineserver -k >/dev/null 2>&1 || true
+  rm -rf "$WINEPREFIX"
 fi
 if [[ ! -f $WINEPREFIX/.tovrin-ready ]]; then
   mkdir -p "$WINEPREFIX"

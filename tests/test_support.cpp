@@ -45,6 +45,9 @@ WindowHost::WindowHost(const std::wstring& title) {
   }
   HWND* windows[] = {&main, &child, &owned, &tool, &second};
   for (int i = 0; i < 5; ++i) *windows[i] = reinterpret_cast<HWND>(static_cast<intptr_t>(values[i]));
+  // The host's windows are activated once its message loop runs: before that, any
+  // window a test brings to the front can still be covered by one of them.
+  WaitForInputIdle(process_.get(), 5000);
 }
 
 WindowHost::~WindowHost() { Terminate(); }
