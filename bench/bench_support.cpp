@@ -62,15 +62,10 @@ void Process::Terminate() {
 }
 
 Memory MemoryOf(HANDLE process) {
-  PROCESS_MEMORY_COUNTERS_EX counters{};
+  PROCESS_MEMORY_COUNTERS counters{};
   counters.cb = sizeof counters;
-  if (!GetProcessMemoryInfo(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof counters))
-    return {-1, -1};
-  // Windows reports the commit charge twice, as PrivateUsage and as PagefileUsage; Wine
-  // fills only PagefileUsage (the process's anonymous memory, resident or swapped).
-  const SIZE_T privateBytes = counters.PrivateUsage ? counters.PrivateUsage : counters.PagefileUsage;
-  constexpr double kMiB = 1024.0 * 1024.0;
-  return {static_cast<double>(counters.WorkingSetSize) / kMiB, static_cast<double>(privateBytes) / kMiB};
+  if (!GetProcessMemoryInfo(process, &counters, sizeof counters)) return {-1, -1};
+  return {static_cast<double>(counters.WorkingSetSize) / (1024.0 * 1024.0), PrivateMiB(process)};
 }
 
 double CpuMsOf(HANDLE process) {

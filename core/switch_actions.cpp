@@ -2,15 +2,22 @@
 
 #include "core/controls.h"
 #include "core/fade.h"
+#include "core/hidden_mark.h"
+#include "core/layering.h"
 #include "core/window_helpers.h"
 #include "core/window_lookup.h"
 #include "platform/form.h"
 #include "platform/handle_value.h"
 #include "platform/text.h"
+#include "platform/window_calls.h"
 
 namespace {
 
 constexpr int32_t kPauseMilliseconds = 10;
+
+constexpr char kNoWindowOne[] = "请指定一个要切换的窗口";
+constexpr char kWindowOneClosed[] = "要切换的窗口被关闭了";
+constexpr char kWindowOneNotAnswering[] = "要切换的窗口没有响应";
 
 void Pause() { PumpedDelay(kPauseMilliseconds); }
 
@@ -18,26 +25,54 @@ void Pause() { PumpedDelay(kPauseMilliseconds); }
 // always work on its top-level owner.
 HWND ResolveSlot(const Form& form, int slot) { return RootOwnerOf(HandleFrom(TextToInt(form.Text(slot)))); }
 
+// Window 1's program stopped answering in the middle of the switch. It gets its window
+// back as the switch found it, and not on top, as soon as it answers again.
+void GiveBackUnanswered(Form& form, HWND windowOne, const Layering& before) {
+  RestoreLayeringLater(windowOne, before);
+  CallWithoutWaiting(windowOne,
+                     [windowOne] { SetWindowPos(windowOne, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE); });
+  form.SetText(标签10, kWindowOneNotAnswering);
+}
+
+// A window that draws its own layers is brought up without a fade: nothing may touch
+// its layering.
+void BringUpUnfaded(Form& form, HWND windowOne, const Layering& before) {
+  if (!ShowWindowWithin(windowOne, SW_SHOWMAXIMIZED)) return GiveBackUnanswered(form, windowOne, before);
+  Pause();
+  PinWindow(windowOne, true);
+  Pause();
+  PinWindow(windowOne, false);
+  form.SetText(标签10, "");
+}
+
 }  // namespace
 
 void SwitchWindows(Form& form) {
-  if (form.Checked(选择框2)) ShowWindowAsyncForward(ResolveSlot(form, 编辑框4), SW_HIDE);
+  if (form.Checked(选择框2)) HideAndMark(ResolveSlot(form, 编辑框4));
   if (!form.Checked(选择框1)) return;
 
   HWND windowOne = ResolveSlot(form, 编辑框1);
   if (!windowOne) {
-    form.SetText(标签10, "请指定一个要切换的窗口");
+    form.SetText(标签10, kNoWindowOne);
     return;
   }
   Pause();
   if (WindowExists(IntToText(HandleValue(windowOne))) == 0) {
-    form.SetText(标签10, "要切换的窗口被关闭了");
+    form.SetText(标签10, kWindowOneClosed);
     return;
   }
+  // A program that does not answer now is left alone: whatever we asked of it would
+  // wait for it, and half a switch would be left on its window.
+  if (!WindowAnswers(windowOne)) {
+    form.SetText(标签10, kWindowOneNotAnswering);
+    return;
+  }
+  const Layering before = LayeringOf(windowOne);
+  if (DrawsItsOwnLayers(before)) return BringUpUnfaded(form, windowOne, before);
 
-  SetWindowAlpha(windowOne, 0);
+  if (!SetWindowAlpha(windowOne, 0)) return GiveBackUnanswered(form, windowOne, before);
   Pause();
-  ShowWindow(windowOne, SW_SHOWMAXIMIZED);
+  if (!ShowWindowWithin(windowOne, SW_SHOWMAXIMIZED)) return GiveBackUnanswered(form, windowOne, before);
   Pause();
   PinWindow(windowOne, true);
   Pause();
@@ -47,7 +82,7 @@ void SwitchWindows(Form& form) {
   const int32_t steps = form.Position(滑块条1);
   for (int32_t step = 1; step <= steps; ++step) {
     // The program is ending (its window went during a pause): skip to the end, so that
-    // window 1 is left opaque and not on top at once rather than after the whole fade.
+    // window 1 is given back at once rather than after the whole fade.
     if (!form.Window()) break;
     SetWindowAlpha(windowOne, FadeStepAlpha(form.Position(滑块条1), step));
     Pause();
@@ -55,6 +90,8 @@ void SwitchWindows(Form& form) {
   Pause();
   SetWindowAlpha(windowOne, 255);
   Pause();
+  // Faded in: the window's own layering comes back, then it leaves the topmost band.
+  if (!RestoreLayering(windowOne, before)) return GiveBackUnanswered(form, windowOne, before);
   PinWindow(windowOne, false);
   form.SetText(标签10, "");
 }
@@ -62,7 +99,8 @@ void SwitchWindows(Form& form) {
 void ShowWindowTwo(Form& form) {
   HWND windowTwo = ResolveSlot(form, 编辑框4);
   ShowWindowAsyncForward(windowTwo, SW_SHOWNORMAL);
-  PinWindow(windowTwo, true);  // foreground and on top of everything...
+  Unmark(windowTwo);  // after the show: a window is never hidden without its mark
+  PinWindow(windowTwo, true);   // foreground and on top of everything...
   PinWindow(windowTwo, false);  // ...then back among the ordinary windows, still in front
 }
 

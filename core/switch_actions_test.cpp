@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "core/controls.h"
@@ -46,36 +47,87 @@ class SwitchTest : public testing::Test {
   std::unique_ptr<Form> form;
 };
 
-TEST_F(SwitchTest, CompleteSwitchHidesTwoAndFadesOneInOnTop) {
+TEST_F(SwitchTest, CompleteSwitchHidesTwoFadesOneInOnTopAndGivesItBackAsItWas) {
   // Window 1 owns no pop-up here: Wine lifts an owner's pop-ups into the topmost band
   // and never takes them down, which would blur what this test reads.
   HWND one = host->second, two = host->tool;
   Designate(one, two);
+  const LONG_PTR styleBefore = ExStyleWithoutEdge(one);
   form->SetText(标签10, "old status");
   const std::vector<Sample> samples = SwitchAndSample({}, one);
+  ASSERT_TRUE(host->Settle());
 
   EXPECT_FALSE(IsWindowVisible(two));
   EXPECT_TRUE(IsWindowVisible(one));
   EXPECT_TRUE(IsZoomed(one));
-  EXPECT_EQ(LayeredAlpha(one), 255);
-  EXPECT_EQ(ExStyleWithoutEdge(one), WS_EX_LAYERED);  // no longer topmost either
+  EXPECT_EQ(LayeredAlpha(one), -1);
+  EXPECT_EQ(ExStyleWithoutEdge(one), styleBefore) << "not layered, not topmost";
   EXPECT_EQ(GetForegroundWindow(), one);
   EXPECT_EQ(form->Text(标签10), "");
+  EXPECT_FALSE(samples.empty());
+}
 
-  // What the fade looked like from outside: only values of the 30-step schedule,
-  // never falling, on top while it was still partly transparent.
-  ASSERT_FALSE(samples.empty());
-  int previous = -1;
-  for (const Sample& s : samples) {
-    if (s.alpha < 0) continue;
-    EXPECT_GE(s.alpha, previous);
-    previous = s.alpha;
-    if (s.alpha > 0 && s.alpha < 255) {
-      EXPECT_TRUE(s.topmost) << s.alpha;
-      EXPECT_EQ(s.alpha, FadeStepAlpha(30, (s.alpha * 30 + 254) / 255)) << "not a step of the schedule";
+TEST_F(SwitchTest, FadeRisesByTheStepsOfTheSliderOnTopAndNeverFalls) {
+  Designate(host->second, host->tool);
+  for (int32_t steps : {30, 25}) {
+    SCOPED_TRACE(testing::Message() << steps << " steps");
+    ShowWindow(host->second, SW_RESTORE);
+    form->SetPosition(滑块条1, steps);
+    std::vector<int> schedule = {0};
+    for (int32_t step = 1; step <= steps; ++step) schedule.push_back(FadeStepAlpha(steps, step));
+    schedule.push_back(255);
+
+    const std::vector<Sample> samples = SwitchAndSample({}, host->second);
+    // What the fade looked like from outside: only values of the schedule, never
+    // falling, on top while it was still partly transparent.
+    int previous = -1, seen = 0;
+    for (const Sample& s : samples) {
+      if (s.alpha < 0) continue;
+      EXPECT_GE(s.alpha, previous);
+      if (s.alpha != previous) ++seen;
+      previous = s.alpha;
+      EXPECT_NE(std::find(schedule.begin(), schedule.end(), s.alpha), schedule.end()) << s.alpha;
+      if (s.alpha > 0 && s.alpha < 255) {
+        EXPECT_TRUE(s.topmost) << s.alpha;
+      }
     }
+    EXPECT_GT(seen, steps / 2) << "the fade went by in steps";
   }
-  EXPECT_GT(previous, 200);
+}
+
+TEST_F(SwitchTest, WindowOneKeepsItsOwnStyleAndLayering) {
+  const struct {
+    const char* name;
+    HWND window;
+    bool fades;  // a window that draws its own layers is not faded
+  } cases[] = {
+      {"tool window with a client edge", host->tool, true},
+      {"layered by its own program at 200", host->layered, true},
+      {"drawing its own layers", host->painted, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Designate(c.window, host->second);
+    ShowWindow(host->second, SW_SHOWNOACTIVATE);
+    const LONG_PTR styleBefore = ExStyleWithoutEdge(c.window);
+    const int alphaBefore = LayeredAlpha(c.window);
+    bool faded = false, otherBitsKept = true;
+    SwitchAndSample([&](size_t) {
+      const int alpha = LayeredAlpha(c.window);
+      if (alpha >= 0 && alpha < 200) faded = true;
+      const LONG_PTR now = ExStyleWithoutEdge(c.window) & ~LONG_PTR{WS_EX_LAYERED | WS_EX_TOPMOST};
+      if (now != (styleBefore & ~LONG_PTR{WS_EX_LAYERED})) otherBitsKept = false;
+    }, c.window);
+    ASSERT_TRUE(host->Settle());
+    EXPECT_EQ(faded, c.fades);
+    EXPECT_TRUE(otherBitsKept) << "during the switch";
+    EXPECT_EQ(form->Text(标签10), "");
+    EXPECT_TRUE(IsWindowVisible(c.window));
+    EXPECT_TRUE(IsZoomed(c.window));
+    EXPECT_EQ(GetForegroundWindow(), c.window);
+    EXPECT_EQ(ExStyleWithoutEdge(c.window), styleBefore) << "after the switch";
+    EXPECT_EQ(LayeredAlpha(c.window), alphaBefore);
+  }
 }
 
 TEST_F(SwitchTest, StatusTellsWhyNothingWasSwitched) {
@@ -120,7 +172,7 @@ TEST_F(SwitchTest, WindowOneClosedDuringThePauseIsReported) {
 TEST_F(SwitchTest, CheckBoxesChooseWhatASwitchDoes) {
   const struct {
     bool fade, hide;
-    bool twoHidden, oneLayered;
+    bool twoHidden, oneSwitched;
   } cases[] = {
       {false, false, false, false},
       {false, true, true, false},
@@ -128,28 +180,32 @@ TEST_F(SwitchTest, CheckBoxesChooseWhatASwitchDoes) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "fade " << c.fade << " hide " << c.hide);
-    SetWindowLongPtrW(host->main, GWL_EXSTYLE, 0);
+    ShowWindow(host->main, SW_RESTORE);
     ShowWindow(host->second, SW_SHOWNOACTIVATE);
     form->SetChecked(选择框1, c.fade);
     form->SetChecked(选择框2, c.hide);
     form->SetText(标签10, "kept");
     SwitchWindows(*form);
-    PumpFor(50);
+    host->Settle();
     EXPECT_EQ(!IsWindowVisible(host->second), c.twoHidden);
-    EXPECT_EQ(LayeredAlpha(host->main) == 255, c.oneLayered);
+    EXPECT_EQ(IsZoomed(host->main) != FALSE, c.oneSwitched);
     EXPECT_EQ(form->Text(标签10), c.fade ? "" : "kept");
   }
 }
 
 TEST_F(SwitchTest, SecondSwitchNestedInARunningFadeCompletesAndSoDoesTheFirst) {
+  // On the same window, so the nested switch finds it half faded in.
+  Designate(host->tool, host->second);
+  const LONG_PTR styleBefore = ExStyleWithoutEdge(host->tool);
   form->SetPosition(滑块条1, 10);
   int nested = 0;
   SwitchAndSample([&](size_t sampleCount) {
     if (sampleCount == 5 && nested++ == 0) SwitchWindows(*form);
-  });
+  }, host->tool);
+  ASSERT_TRUE(host->Settle());
   EXPECT_EQ(nested, 1);
-  EXPECT_EQ(LayeredAlpha(host->main), 255);
-  EXPECT_FALSE(IsTopmost(host->main));
+  EXPECT_EQ(LayeredAlpha(host->tool), -1);
+  EXPECT_EQ(ExStyleWithoutEdge(host->tool), styleBefore) << "the style from before both";
   EXPECT_EQ(form->Text(标签10), "");
 }
 
@@ -159,7 +215,8 @@ TEST_F(SwitchTest, FadeWhoseSliderVanishesEndsOpaqueAndNotOnTop) {
   SwitchAndSample([&](size_t sampleCount) {
     if (sampleCount == 8 && IsWindow(form->Handle(滑块条1))) DestroyWindow(form->Handle(滑块条1));
   });
-  EXPECT_EQ(LayeredAlpha(host->main), 255);
+  ASSERT_TRUE(host->Settle());
+  EXPECT_EQ(LayeredAlpha(host->main), -1);
   EXPECT_FALSE(IsTopmost(host->main));
 }
 
@@ -176,7 +233,8 @@ TEST_F(SwitchTest, FadeWhoseMainWindowGoesFinishesAtOnce) {
   });
   ASSERT_EQ(destroyedAt, 8u);
   EXPECT_LT(samples.size() - destroyedAt, 50u) << "pauses went on after the window was gone";
-  EXPECT_EQ(LayeredAlpha(host->main), 255);
+  ASSERT_TRUE(host->Settle());
+  EXPECT_EQ(LayeredAlpha(host->main), -1);
   EXPECT_FALSE(IsTopmost(host->main));
 }
 
@@ -189,14 +247,16 @@ TEST_F(SwitchTest, ShowWindowTwoBringsItBackNormalAndInFront) {
   EXPECT_FALSE(IsTopmost(host->second));
 }
 
-TEST_F(SwitchTest, TransparencyFollowsTheSlider) {
+TEST_F(SwitchTest, TransparencyFollowsTheSliderAndKeepsTheOtherBits) {
+  Designate(host->main, host->tool);
+  const LONG_PTR styleBefore = ExStyleWithoutEdge(host->tool);
   for (int32_t position : {0, 128, 255}) {
     form->SetPosition(滑块条2, position);
     ApplyTransparency(*form);
-    EXPECT_EQ(LayeredAlpha(host->second), position);
-    EXPECT_EQ(ExStyleWithoutEdge(host->second), WS_EX_LAYERED);
+    EXPECT_EQ(LayeredAlpha(host->tool), position);
+    EXPECT_EQ(ExStyleWithoutEdge(host->tool), styleBefore | WS_EX_LAYERED) << "stays layered, as the user set it";
   }
-  EXPECT_TRUE(IsWindowVisible(host->second));
+  EXPECT_TRUE(IsWindowVisible(host->tool));
 }
 
 TEST_F(SwitchTest, ActionsOnNoWindowTwoDoNothingVisible) {

@@ -4,6 +4,7 @@
 #include "platform/events.h"
 #include "platform/gbk.h"
 #include "platform/win_handles.h"
+#include "platform/window_calls.h"
 
 HWND RootOwnerOf(HWND window) {
   // Wine answers the handle itself for a dead one; Windows answers 0. Promise 0.
@@ -19,20 +20,31 @@ std::string WindowTitleOf(HWND window) {
   return Narrow(title);
 }
 
-BOOL SetWindowAlpha(HWND window, int32_t alpha) {
-  // The whole extended style is replaced, not merged: what the window had before is
-  // not read and is not restored.
-  SetWindowLongW(window, GWL_EXSTYLE, WS_EX_LAYERED);
-  return SetLayeredWindowAttributes(window, 0, AlphaByte(alpha), LWA_ALPHA);
+bool SetWindowAlpha(HWND window, int32_t alpha) {
+  const BYTE opacity = AlphaByte(alpha);
+  auto setOpacity = [window, opacity] { SetLayeredWindowAttributes(window, 0, opacity, LWA_ALPHA); };
+  // Already layered: the style is not written at all, and the opacity never waits.
+  if (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_LAYERED) {
+    CallInTurn(window, setOpacity);
+    return true;
+  }
+  // The style is read and written in one go, so a bit the program sets meanwhile stays.
+  return CallWithin(window, [window, setOpacity] {
+    SetWindowLongPtrW(window, GWL_EXSTYLE, GetWindowLongPtrW(window, GWL_EXSTYLE) | WS_EX_LAYERED);
+    setOpacity();
+  });
 }
 
 void PinWindow(HWND window, bool pin) {
-  if (pin) {
-    SetForegroundWindowForward(window);
-    SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
-  } else {
-    SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
-  }
+  CallInTurn(window, [window, pin] {
+    if (pin) SetForegroundWindowForward(window);
+    SetWindowPos(window, pin ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                 SWP_NOSIZE | SWP_NOMOVE | SWP_ASYNCWINDOWPOS);
+  });
+}
+
+bool ShowWindowWithin(HWND window, int command) {
+  return CallWithin(window, [window, command] { ShowWindow(window, command); });
 }
 
 namespace {

@@ -1,6 +1,8 @@
 // Small operations on other programs' windows, shared by the switch, the lookup and
 // the picker: the top-level owner of a handle, a title, opacity, pinning on top, and a
-// pause that keeps the GUI thread's messages flowing.
+// pause that keeps the GUI thread's messages flowing. None of them holds the GUI thread
+// longer than the answer deadline of platform/window_calls.h when the window's program
+// has stopped answering.
 #pragma once
 
 #include <windows.h>
@@ -15,12 +17,18 @@ HWND RootOwnerOf(HWND window);
 // The title as GBK; empty for 0 and for a window without one.
 std::string WindowTitleOf(HWND window);
 
-// Makes the window layered with WS_EX_LAYERED as its whole extended style and sets
-// the low 8 bits of alpha as its opacity.
-BOOL SetWindowAlpha(HWND window, int32_t alpha);
+// Makes the window layered, keeping every other bit of its extended style, and sets the
+// low 8 bits of alpha as its opacity. False when the window's program did not take the
+// style in time; the opacity then follows the style as soon as it does.
+bool SetWindowAlpha(HWND window, int32_t alpha);
 
-// pin: foreground, then topmost. Not pin: out of the topmost band, nothing else.
+// pin: foreground, then topmost. Not pin: out of the topmost band, nothing else. Both
+// are asked of the window's thread without waiting for it.
 void PinWindow(HWND window, bool pin);
+
+// ShowWindow, waited for no longer than the answer deadline; false when the window's
+// program did not answer in time (the window is shown when it does).
+bool ShowWindowWithin(HWND window, int command);
 
 // Waits the given time while dispatching the thread's messages as they come.
 bool PumpedDelay(int32_t milliseconds);

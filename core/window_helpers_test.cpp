@@ -36,12 +36,13 @@ TEST_F(WindowHelpersTest, TitleComesBackAsGbk) {
   EXPECT_EQ(WindowTitleOf(nullptr), "");
 }
 
-TEST_F(WindowHelpersTest, AlphaReplacesTheWholeExtendedStyleOfAnotherProcesssWindow) {
-  ASSERT_TRUE(GetWindowLongPtrW(host->tool, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+TEST_F(WindowHelpersTest, AlphaMakesAnotherProcesssWindowLayeredAndKeepsItsOtherBits) {
+  const LONG_PTR before = ExStyleWithoutEdge(host->tool);
+  ASSERT_EQ(before & (WS_EX_TOOLWINDOW | WS_EX_CLIENTEDGE | WS_EX_LAYERED), WS_EX_TOOLWINDOW | WS_EX_CLIENTEDGE);
   const struct { int32_t alpha; int expected; } cases[] = {{0, 0}, {300, 44}, {256, 0}, {128, 128}, {255, 255}};
   for (const auto& c : cases) {
-    SetWindowAlpha(host->tool, c.alpha);
-    EXPECT_EQ(ExStyleWithoutEdge(host->tool), WS_EX_LAYERED) << c.alpha;
+    EXPECT_TRUE(SetWindowAlpha(host->tool, c.alpha)) << c.alpha;
+    EXPECT_EQ(ExStyleWithoutEdge(host->tool), before | WS_EX_LAYERED) << c.alpha;
     EXPECT_EQ(LayeredAlpha(host->tool), c.expected) << c.alpha;
   }
 }

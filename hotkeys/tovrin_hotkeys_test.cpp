@@ -39,7 +39,7 @@ class TovrinHotkeysTest : public testing::Test {
     EXPECT_TRUE(PumpUntil([&] { return ControlText(tovrin.control(标签10)).empty(); })) << "the switch ran to its end";
     EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(host.second); }));
     EXPECT_TRUE(IsZoomed(host.main));
-    EXPECT_EQ(LayeredAlpha(host.main), 255);
+    EXPECT_EQ(LayeredAlpha(host.main), -1) << "given back without layering";
   }
   void ExpectShow(const std::function<void()>& trigger) {
     ASSERT_FALSE(IsWindowVisible(host.second));

@@ -147,10 +147,13 @@ long HandlesInSystemTable() {
   using Query = NTSTATUS(WINAPI*)(ULONG, PVOID, ULONG, PULONG);
   const auto query = NtdllFunction<Query>("NtQuerySystemInformation");
   if (!query) return -1;
-  std::vector<unsigned char> buffer(1 << 16);
+  // A request may come as often as any program likes: it never takes more than a few
+  // MiB. A system with more handles than that holds is not counted.
+  constexpr size_t kMostBytes = size_t{4} << 20;
+  std::vector<unsigned char> buffer(size_t{1} << 16);
   NTSTATUS status;
   while ((status = query(kSystemExtendedHandleInformation, buffer.data(), static_cast<ULONG>(buffer.size()),
-                         nullptr)) == kInfoLengthMismatch && buffer.size() < (1u << 28))
+                         nullptr)) == kInfoLengthMismatch && buffer.size() < kMostBytes)
     buffer.resize(buffer.size() * 2);
   if (status != 0) return -1;
   const auto* table = reinterpret_cast<const HandleTable*>(buffer.data());

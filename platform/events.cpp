@@ -25,6 +25,20 @@ void ProcessPendingEvents() {
   }
 }
 
+bool WaitDispatching(HANDLE object, DWORD milliseconds) {
+  // Every kind of message but raw input, as a pause wakes for.
+  constexpr DWORD kWakeMask = 0xFF;
+  const ULONGLONG deadline = GetTickCount64() + milliseconds;
+  for (;;) {
+    const ULONGLONG now = GetTickCount64();
+    const DWORD left = now < deadline ? static_cast<DWORD>(deadline - now) : 0;
+    const DWORD result = MsgWaitForMultipleObjects(1, &object, FALSE, left, kWakeMask);
+    if (result == WAIT_OBJECT_0) return true;
+    if (result != WAIT_OBJECT_0 + 1) return false;  // the time is up, or the wait failed
+    ProcessPendingEvents();
+  }
+}
+
 int RunMessageLoop() {
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchEvent(msg);

@@ -15,5 +15,9 @@ void DispatchEvent(MSG& msg);
 // WM_QUIT, which stays queued for the loop that owns it.
 void ProcessPendingEvents();
 
+// Waits up to the given time for the object to be signalled, dispatching messages as
+// they come, as a pause does; true when it was signalled in time.
+bool WaitDispatching(HANDLE object, DWORD milliseconds);
+
 // Runs until WM_QUIT; returns its exit code.
 int RunMessageLoop();

@@ -47,6 +47,17 @@ void RegisterClasses(WNDPROC formProc, WNDPROC pictureBoxProc) {
 
 }  // namespace
 
+bool ProcessHasForm(DWORD processId) {
+  if (!processId) return false;
+  for (HWND window = FindWindowExW(nullptr, nullptr, kFormClass, nullptr); window;
+       window = FindWindowExW(nullptr, window, kFormClass, nullptr)) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == processId) return true;
+  }
+  return false;
+}
+
 namespace control {
 ControlSpec Label(int id, Bounds bounds, const char* caption) {
   ControlSpec s;
@@ -108,6 +119,10 @@ void Form::Create(bool quitOnDestroy) {
   SetMessageFilter(FilterKeys);
   quitOnDestroy_ = quitOnDestroy;
   taskbarCreatedMessage_ = RegisterWindowMessageW(L"TaskbarCreated");
+  destroyRequest_ = RegisterWindowMessageW(kDestroyRequestName);
+  LARGE_INTEGER now{};
+  QueryPerformanceCounter(&now);
+  destroyCookie_ = static_cast<WPARAM>(now.QuadPart) ^ reinterpret_cast<WPARAM>(this) ^ GetCurrentProcessId();
 
   CreateWindowExW(WS_EX_APPWINDOW, kFormClass, Widen(spec_.title).c_str(), WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU,
                   0, 0, spec_.outerWidth, spec_.outerHeight, nullptr, nullptr, GetModuleHandleW(nullptr), this);

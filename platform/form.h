@@ -83,6 +83,8 @@ struct ControlEvents {
 struct FormEvents {
   std::function<void()> created;
   std::function<bool()> closeRequested;  // answers whether the window may close
+  std::function<void()> destroyed;       // whoever destroyed it
+  std::function<void()> sessionEnding;   // the user logs off or the system shuts down
   std::function<void(int kind)> tray;    // 1 click, 2 double click, 3 menu request
   std::function<void(int itemId)> menuSelected;
 };
@@ -120,6 +122,7 @@ class Form {
   void PopUpMenu(int parentItemId);  // children of that item, at the pointer + 3 px
 
   FormEvents events;
+  // The events of a control, to bind handlers to.
   ControlEvents& On(int id) { return controlEvents_[id]; }
 
  private:
@@ -134,8 +137,13 @@ class Form {
   Bounds Scaled(const Bounds& bounds) const;
   HFONT Font() const;
   void UpdateFont();
-  void OnDpiChanged(int dpi, const RECT& suggested);
+  void OnDpiChanged();
   void Raise(const std::function<void()>& handler) { if (handler) handler(); }
+  // The events bound for a control; none for an id that names no bound control. A
+  // message names ids as it likes, so looking one up never adds an entry.
+  const ControlEvents& EventsOf(int id) const;
+  bool IsControl(int id, HWND handle) const { return handle && Handle(id) == handle; }
+  bool IsMenuItem(int id) const;
 
   struct PictureBoxState {
     UniqueIcon picture;
@@ -154,7 +162,13 @@ class Form {
   int dpi_ = 96;
   UniqueGdiObject font_;  // only on a display whose DPI differs from the system's
   UINT taskbarCreatedMessage_ = 0;
+  UINT destroyRequest_ = 0;
+  WPARAM destroyCookie_ = 0;  // so that no other program's message destroys the window
 };
+
+// Whether the process has a form's window, shown or hidden: an instance of the program
+// that runs.
+bool ProcessHasForm(DWORD processId);
 
 // An icon or cursor made from a whole .ICO or .CUR file in memory; a cursor keeps the
 // hot spot stored in the file. Empty for the empty image or a file it cannot read.

@@ -42,32 +42,38 @@ Bounds Form::Scaled(const Bounds& b) const {
 HFONT Form::Font() const { return font_ ? static_cast<HFONT>(font_.get()) : GuiFont(); }
 
 // The stock GUI font is made for the system's DPI; a window on a display of another
-// DPI gets the same face at its own size.
+// DPI gets the same face at its own size. The window and every control take the new font
+// before the old one is deleted, so none of them ever holds a deleted font.
 void Form::UpdateFont() {
+  UniqueGdiObject old = std::move(font_);
   const int systemDpi = SystemDpi();
-  if (dpi_ == systemDpi) {
-    font_.reset();
-  } else {
+  if (dpi_ != systemDpi) {
     LOGFONTW face{};
     GetObjectW(GuiFont(), sizeof face, &face);
     face.lfHeight = MulDiv(face.lfHeight, dpi_, systemDpi);
     font_.reset(CreateFontIndirectW(&face));
   }
   SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
+  for (const auto& [id, handle] : handles_) SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), TRUE);
 }
 
-// Moved to a display of another DPI: take the size the system suggests and lay the
-// controls out again at the new scale.
-void Form::OnDpiChanged(int dpi, const RECT& suggested) {
+// The display's DPI changed. The message says so with a DPI and a rectangle, but any
+// program can send it, with a rectangle that is not there: the DPI is asked of the
+// system, and the form keeps its centre at the size its table gives for that DPI.
+void Form::OnDpiChanged() {
+  const int dpi = form_parts::DpiOf(window_);
+  if (dpi == dpi_) return;
   dpi_ = dpi;
-  UpdateFont();
-  SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  RECT now{};
+  GetWindowRect(window_, &now);
+  const int width = Scaled(spec_.outerWidth), height = Scaled(spec_.outerHeight);
+  SetWindowPos(window_, nullptr, (now.left + now.right - width) / 2, (now.top + now.bottom - height) / 2, width, height,
+               SWP_NOZORDER | SWP_NOACTIVATE);
   for (const ControlSpec& spec : spec_.controls) {
     HWND handle = Handle(spec.id);
     if (!handle) continue;
     const Bounds b = Scaled(spec.bounds);
     MoveWindow(handle, b.left, b.top, b.width, b.height, TRUE);
-    SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), TRUE);
   }
+  UpdateFont();
 }

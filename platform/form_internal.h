@@ -17,7 +17,7 @@ namespace form_parts {
 constexpr wchar_t kFormClass[] = L"TovrinForm";
 constexpr wchar_t kPictureBoxClass[] = L"TovrinPictureBox";
 constexpr wchar_t kFormProperty[] = L"TovrinForm";
-constexpr UINT kDestroyRequest = WM_APP + 1;
+constexpr wchar_t kDestroyRequestName[] = L"Tovrin.DestroyRequest";
 
 inline Form* FormOf(HWND window) { return reinterpret_cast<Form*>(GetWindowLongPtrW(window, GWLP_USERDATA)); }
 

@@ -54,11 +54,11 @@ LRESULT CALLBACK Form::EditProc(HWND window, UINT message, WPARAM wParam, LPARAM
   switch (message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-      key(form->On(id).keyDown);
+      key(form->EventsOf(id).keyDown);
       break;
     case WM_KEYUP:
     case WM_SYSKEYUP:
-      key(form->On(id).keyUp);
+      key(form->EventsOf(id).keyUp);
       break;
     case WM_NCDESTROY:
       RemoveWindowSubclass(window, EditProc, 0);

@@ -25,20 +25,25 @@ LRESULT Form::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   if (LRESULT count = 0; AnswerResourceCounts(message, wParam, count)) return count;
   switch (message) {
     case WM_COMMAND: {
+      // Any program can send these, with any ids: only our own menu items and controls
+      // raise events.
       const int id = LOWORD(wParam);
-      if (lParam == 0) {  // a menu item
-        if (events.menuSelected) events.menuSelected(id);
-      } else if (HIWORD(wParam) == BN_CLICKED) {
-        Raise(On(id).clicked);
+      if (lParam == 0) {
+        if (IsMenuItem(id) && events.menuSelected) events.menuSelected(id);
+      } else if (HIWORD(wParam) == BN_CLICKED && IsControl(id, reinterpret_cast<HWND>(lParam))) {
+        Raise(EventsOf(id).clicked);
       }
       return 0;
     }
-    case WM_HSCROLL:
+    case WM_HSCROLL: {
       // Every movement except the end of tracking, which only says the user let go.
-      if (lParam && LOWORD(wParam) != TB_ENDTRACK) Raise(On(GetDlgCtrlID(reinterpret_cast<HWND>(lParam))).positionChanged);
+      HWND slider = reinterpret_cast<HWND>(lParam);
+      const int id = slider ? GetDlgCtrlID(slider) : 0;
+      if (LOWORD(wParam) != TB_ENDTRACK && IsControl(id, slider)) Raise(EventsOf(id).positionChanged);
       return 0;
+    }
     case WM_TIMER:
-      Raise(On(static_cast<int>(wParam)).tick);
+      if (timerPeriods_.count(static_cast<int>(wParam))) Raise(EventsOf(static_cast<int>(wParam)).tick);
       return 0;
     case WM_HOTKEY:
       RaiseHotkeyFeedback(wParam);
@@ -67,13 +72,14 @@ LRESULT Form::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (events.closeRequested && !events.closeRequested()) return 0;
       DestroyWindow(window_);
       return 0;
-    case kDestroyRequest:
-      DestroyWindow(window_);
+    case WM_ENDSESSION:
+      if (wParam) Raise(events.sessionEnding);
       return 0;
     case WM_DPICHANGED:
-      OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      OnDpiChanged();
       return 0;
     case WM_DESTROY: {
+      Raise(events.destroyed);
       trayIcon_.Remove();
       for (const auto& [id, period] : timerPeriods_) {
         if (period > 0) KillTimer(window_, static_cast<UINT_PTR>(id));
@@ -88,6 +94,10 @@ LRESULT Form::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       handles_.clear();
       return 0;
     default:
+      if (message == destroyRequest_ && destroyRequest_ && wParam == destroyCookie_) {
+        DestroyWindow(window_);
+        return 0;
+      }
       if (message == taskbarCreatedMessage_ && taskbarCreatedMessage_) {
         trayIcon_.Restore();  // the shell restarted and lost every icon
         return 0;
@@ -102,5 +112,5 @@ LRESULT Form::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 void Form::RaiseHotkeyFeedback(WPARAM identifier) {
   HWND control = HotkeyFeedbackControl();
   if (!control || GetParent(control) != window_) return;
-  if (auto& handler = On(GetDlgCtrlID(control)).feedback) handler(static_cast<int32_t>(identifier), 0);
+  if (auto& handler = EventsOf(GetDlgCtrlID(control)).feedback) handler(static_cast<int32_t>(identifier), 0);
 }

@@ -55,11 +55,11 @@ LRESULT CALLBACK Form::PictureBoxProc(HWND window, UINT message, WPARAM wParam, 
       break;
     }
     case WM_LBUTTONDOWN:
-      return mouse(form->On(id).mouseDown);
+      return mouse(form->EventsOf(id).mouseDown);
     case WM_LBUTTONUP:
-      return mouse(form->On(id).mouseUp);
+      return mouse(form->EventsOf(id).mouseUp);
     case WM_CAPTURECHANGED:
-      form->Raise(form->On(id).captureLost);
+      form->Raise(form->EventsOf(id).captureLost);
       return 0;
   }
   return DefWindowProcW(window, message, wParam, lParam);

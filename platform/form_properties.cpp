@@ -13,7 +13,19 @@ using namespace form_parts;
 void Form::Show() { ShowWindow(window_, SW_SHOW); }
 void Form::Hide() { ShowWindow(window_, SW_HIDE); }
 bool Form::Visible() const { return IsWindowVisible(window_) != FALSE; }
-void Form::PostDestroy() { PostMessageW(window_, kDestroyRequest, 0, 0); }
+void Form::PostDestroy() { PostMessageW(window_, destroyRequest_, destroyCookie_, 0); }
+
+const ControlEvents& Form::EventsOf(int id) const {
+  static const ControlEvents none;
+  auto found = controlEvents_.find(id);
+  return found == controlEvents_.end() ? none : found->second;
+}
+
+bool Form::IsMenuItem(int id) const {
+  for (const MenuItemSpec& item : spec_.menu)
+    if (item.id == id) return true;
+  return false;
+}
 
 HWND Form::Handle(int id) const {
   auto found = handles_.find(id);

@@ -88,6 +88,32 @@ TEST_F(FormTest, SliderRaisesPositionChangedForUserMovesOnly) {
   EXPECT_EQ(form->Position(滑块条2), 255);
 }
 
+TEST_F(FormTest, MessagesNamingNoControlOfItsOwnRaiseNothing) {
+  int clicks = 0, changes = 0, ticks = 0;
+  form->On(按钮1).clicked = [&] { ++clicks; };
+  form->On(滑块条2).positionChanged = [&] { ++changes; };
+  form->On(时钟1).tick = [&] { ++ticks; };
+  form->On(编辑框1).tick = [&] { ++ticks; };  // bound, but no timer
+  // A window that is none of the form's controls, though it carries their ids.
+  HWND stranger = CreateWindowW(L"STATIC", L"", WS_CHILD, 0, 0, 1, 1, form->Window(), nullptr, nullptr, nullptr);
+  auto send = [&](UINT message, WPARAM wParam, LPARAM lParam) { SendMessageW(form->Window(), message, wParam, lParam); };
+  const LPARAM strangerHandle = reinterpret_cast<LPARAM>(stranger);
+  SetWindowLongPtrW(stranger, GWLP_ID, 按钮1);
+  send(WM_COMMAND, MAKEWPARAM(按钮1, BN_CLICKED), strangerHandle);
+  SetWindowLongPtrW(stranger, GWLP_ID, 滑块条2);
+  send(WM_HSCROLL, TB_THUMBTRACK, strangerHandle);
+  send(WM_TIMER, 编辑框1, 0);
+  EXPECT_EQ(clicks + changes + ticks, 0);
+
+  send(WM_COMMAND, MAKEWPARAM(按钮1, BN_CLICKED), reinterpret_cast<LPARAM>(form->Handle(按钮1)));
+  send(WM_HSCROLL, TB_THUMBTRACK, reinterpret_cast<LPARAM>(form->Handle(滑块条2)));
+  send(WM_TIMER, 时钟1, 0);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(ticks, 1);
+  DestroyWindow(stranger);
+}
+
 TEST_F(FormTest, TimerPeriodStartsStopsAndIsNotRestartedBySameValue) {
   int ticks = 0;
   form->On(时钟1).tick = [&] { ++ticks; };

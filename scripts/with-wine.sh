@@ -63,9 +63,11 @@ if [[ -z ${DISPLAY:-} || ${TOVRIN_OWN_XVFB:-0} == 1 ]]; then
   done
 fi
 
-# A prefix made before 32-bit code could run here has no 32-bit system files, and
-# `wineboot -u` does not add them: make it anew.
-if [[ -f $WINEPREFIX/.tovrin-ready && ! -f $WINEPREFIX/.tovrin-ready-32 ]]; then
+# The prefix is made once and stamped with the version of its set-up; a prefix of
+# another version (one made before 32-bit code could run here, say, which has no 32-bit
+# system files) is made anew.
+prefix_version=2
+if [[ -d $WINEPREFIX && "$(cat "$WINEPREFIX/.tovrin-ready" 2>/dev/null)" != "$prefix_version" ]]; then
   wineserver -k >/dev/null 2>&1 || true
   rm -rf "$WINEPREFIX"
 fi
@@ -74,12 +76,15 @@ if [[ ! -f $WINEPREFIX/.tovrin-ready ]]; then
   "$TOVRIN_WINE" wineboot --init >/dev/null 2>&1
   wineserver -w
   # A virtual desktop: without a window manager, showing a hidden window again can
-  # block on X. No crash dialog, so a crashing test fails instead of hanging.
+  # block on X.
   "$TOVRIN_WINE" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
   "$TOVRIN_WINE" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "$screen" /f >/dev/null 2>&1
+  # A crash must end the crashed program, not wait for a click: with Auto 0 Wine asks
+  # "Do you wish to debug it?" in a message box. With Auto 1 its debugger prints a
+  # backtrace and ends the program, and without the crash dialog it shows nothing.
   "$TOVRIN_WINE" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
   for view in 32 64; do
-    "$TOVRIN_WINE" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Auto /d 0 /f \
+    "$TOVRIN_WINE" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Auto /d 1 /f \
       /reg:$view >/dev/null 2>&1
   done
   # The dialog fonts have no Chinese glyphs: link them to a CJK font, as a Chinese
@@ -89,7 +94,7 @@ if [[ ! -f $WINEPREFIX/.tovrin-ready ]]; then
       /v "$face" /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f >/dev/null 2>&1
   done
   wineserver -w
-  touch "$WINEPREFIX/.tovrin-ready" "$WINEPREFIX/.tovrin-ready-32"
+  echo "$prefix_version" >"$WINEPREFIX/.tovrin-ready"
 fi
 
 "$@"

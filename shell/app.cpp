@@ -1,13 +1,12 @@
 #include "shell/app.h"
 
 #include "core/controls.h"
+#include "core/hidden_mark.h"
 #include "core/switch_actions.h"
 #include "core/window_helpers.h"
 #include "hotkeys/capture_box.h"
 #include "hotkeys/hotkeys.h"
 #include "picker/drag_to_pick.h"
-#include "platform/handle_value.h"
-#include "platform/text.h"
 #include "shell/images.h"
 
 namespace {
@@ -41,13 +40,6 @@ void OnTray(Form& form, int kind) {
   }
 }
 
-// A window the switch hid must not stay hidden after we are gone: nothing else would
-// ever show it again.
-void GiveBackHiddenWindowTwo(Form& form) {
-  HWND windowTwo = RootOwnerOf(HandleFrom(TextToInt(form.Text(编辑框4))));
-  if (windowTwo && !IsWindowVisible(windowTwo)) ShowWindowAsyncForward(windowTwo, SW_SHOWNOACTIVATE);
-}
-
 void OnMenu(Form& form, int item) {
   switch (item) {
     case 显示主窗口:
@@ -57,8 +49,7 @@ void OnMenu(Form& form, int item) {
       ShowWindowAsyncForward(form.Window(), SW_HIDE);
       break;
     case 退出程序:
-      GiveBackHiddenWindowTwo(form);
-      form.PostDestroy();
+      form.PostDestroy();  // the windows the switch hid are given back as it goes
       break;
   }
 }
@@ -80,6 +71,10 @@ void BindMainWindowEvents(Form& form) {
   form.events.closeRequested = [&form] { return CloseToTray(form); };
   form.events.tray = [&form](int kind) { OnTray(form, kind); };
   form.events.menuSelected = [&form](int item) { OnMenu(form, item); };
+  // However the window goes, no window the switch hid may stay hidden: nothing else
+  // would ever show it again.
+  form.events.destroyed = [] { GiveBackOwnHiddenWindows(); };
+  form.events.sessionEnding = [] { GiveBackOwnHiddenWindows(); };
 
   form.On(按钮1).clicked = [&form] { SwitchWindows(form); };
   form.On(显示窗口).clicked = [&form] { ShowWindowTwo(form); };

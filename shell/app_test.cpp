@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/controls.h"
+#include "core/hidden_mark.h"
+#include "core/switch_actions.h"
 #include "platform/handle_value.h"
 #include "platform/text.h"
 #include "tests/main_window_fixture.h"
@@ -83,19 +85,32 @@ TEST_F(AppTest, RightClickPopsUpTheThreeItemsNearThePointer) {
   EXPECT_TRUE(IsWindow(form->Window())) << "closing the menu chose nothing";
 }
 
-TEST_F(AppTest, QuitRemovesTheIconAndGivesBackAHiddenWindowTwo) {
+TEST_F(AppTest, QuitRemovesTheIconAndGivesBackEveryWindowASwitchHid) {
   WindowHost host(L"given back");
-  form->SetText(编辑框4, IntToText(HandleValue(host.child)));
-  ShowWindow(host.second, SW_HIDE);
-  form->SetText(编辑框4, IntToText(HandleValue(host.second)));
-  ShowWindow(host.second, SW_HIDE);
+  // Two windows hidden by switches (window 2 designated anew in between), and one that
+  // its own program hid: only the first two are ours to show.
+  form->SetChecked(选择框1, false);
+  for (HWND two : {host.child, host.second}) {
+    form->SetText(编辑框4, IntToText(HandleValue(two)));
+    SwitchWindows(*form);
+  }
+  ShowWindow(host.tool, SW_HIDE);
+  ASSERT_TRUE(host.Settle());
+  ASSERT_FALSE(IsWindowVisible(host.main));
+  ASSERT_FALSE(IsWindowVisible(host.second));
+
   HWND main = form->Window();
   SendMessageW(main, WM_COMMAND, 退出程序, 0);
   EXPECT_TRUE(IsWindow(main)) << "destroyed only when the loop next runs";
   PumpUntil([&] { return !IsWindow(main); });
   EXPECT_FALSE(IsWindow(main));
   EXPECT_FALSE(TrayIconExists(main));
-  EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(host.second) != FALSE; }));
+  ASSERT_TRUE(host.Settle());
+  for (HWND given : {host.main, host.second}) {
+    EXPECT_TRUE(IsWindowVisible(given));
+    EXPECT_EQ(MarkOf(given), 0u);
+  }
+  EXPECT_FALSE(IsWindowVisible(host.tool)) << "hidden by its own program";
 }
 
 TEST_F(AppTest, ButtonsAndTransparencySliderRunTheActions) {
@@ -105,7 +120,7 @@ TEST_F(AppTest, ButtonsAndTransparencySliderRunTheActions) {
   form->SetPosition(滑块条1, 3);
   SendMessageW(form->Handle(按钮1), BM_CLICK, 0, 0);
   EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(host.second); }));
-  EXPECT_EQ(LayeredAlpha(host.main), 255);
+  EXPECT_EQ(form->Text(标签10), "");
   EXPECT_TRUE(IsZoomed(host.main));
 
   SendMessageW(form->Handle(显示窗口), BM_CLICK, 0, 0);

@@ -1,6 +1,7 @@
 // Tovrin: hides one window and fades another in on a global hotkey, from the tray.
 #include <windows.h>
 
+#include "core/hidden_mark.h"
 #include "platform/events.h"
 #include "platform/form.h"
 #include "platform/win_handles.h"
@@ -31,10 +32,16 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     return 0;
   }
 
+  // An instance that was killed, or crashed before it could, left windows hidden.
+  GiveBackWindowsOfEndedInstances();
+  GiveBackOnCrash();
+
   Form mainWindow(MainWindowSpec());
   BindMainWindowEvents(mainWindow);
   mainWindow.Create(true);
   mainWindow.Show();
   RunMessageLoop();
+  // A WM_QUIT from elsewhere ends the loop with the window still there.
+  GiveBackOwnHiddenWindows();
   return 0;
 }

@@ -45,13 +45,6 @@ std::vector<WindowState> StatesOf(const std::vector<HWND>& windows) {
   return states;
 }
 
-// Returns once the host has handled every request already sent to its windows, the
-// asynchronous show and hide requests included.
-void Settle(const WindowHost& host) {
-  DWORD_PTR result = 0;
-  SendMessageTimeoutW(host.main, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result);
-}
-
 std::string SlotTextOf(HWND window) { return IntToText(HandleValue(window)); }
 
 // The handle of a window whose program has ended since.
@@ -97,7 +90,7 @@ TEST_F(BadInputTest, SlotOneNamingNoWindowSaysSoAndTouchesNothingButWindowTwo) {
     Click(按钮1);
     EXPECT_EQ(form->Text(标签10), kNoWindowOne);
     EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(host.second); })) << "window 2 is hidden all the same";
-    Settle(host);
+    host.Settle();
     EXPECT_EQ(StatesOf(untouched), before);
   }
 }
@@ -113,10 +106,10 @@ TEST_F(BadInputTest, SlotTwoNamingNoWindowLeavesEveryOtherWindowAsItWas) {
     form->SetText(标签10, "before");
     Click(按钮1);
     EXPECT_EQ(form->Text(标签10), "") << "the switch of window 1 ran to its end";
-    EXPECT_EQ(LayeredAlpha(host.tool), 255);
+    EXPECT_TRUE(IsZoomed(host.tool));
     Click(显示窗口);
     SendMessageW(form->Handle(滑块条2), WM_KEYDOWN, VK_LEFT, 0);  // the user moves the transparency
-    Settle(host);
+    host.Settle();
     EXPECT_EQ(StatesOf(untouched), before);
   }
 }
@@ -144,7 +137,9 @@ TEST_F(BadInputTest, WindowOneDestroyedInTheMiddleOfAFade) {
   form->SetText(标签10, "before");
   Click(按钮1);
   EXPECT_EQ(form->Text(标签10), "");
-  EXPECT_EQ(LayeredAlpha(host.second), 255);
+  host.Settle();
+  EXPECT_TRUE(IsZoomed(host.second));
+  EXPECT_EQ(LayeredAlpha(host.second), -1) << "given back without layering";
   EXPECT_FALSE(IsTopmost(host.second));
 }
 
@@ -160,10 +155,12 @@ TEST_F(BadInputTest, WindowTwoDestroyedWhileHiddenThenSwitchAndShow) {
   form->SetText(标签10, "before");
   Click(按钮1);
   EXPECT_EQ(form->Text(标签10), "");
-  EXPECT_EQ(LayeredAlpha(host.second), 255);
+  host.Settle();
+  EXPECT_TRUE(IsZoomed(host.second));
+  EXPECT_EQ(LayeredAlpha(host.second), -1) << "given back without layering";
   EXPECT_FALSE(IsTopmost(host.second));
   Click(显示窗口);
-  Settle(host);
+  host.Settle();
   EXPECT_EQ(StatesOf(untouched), before);
   EXPECT_TRUE(IsWindowVisible(host.second));
 }
@@ -173,11 +170,13 @@ TEST_F(BadInputTest, OneWindowDesignatedAsBothEndsShownOpaqueAndNotOnTop) {
   const std::vector<HWND> untouched = {host.main, host.child, host.owned, host.tool};
   const std::vector<WindowState> before = StatesOf(untouched);
   Click(按钮1);
-  Settle(host);
+  host.Settle();
   EXPECT_EQ(form->Text(标签10), "");
   EXPECT_TRUE(IsWindowVisible(host.second)) << "shown after its hiding";
   EXPECT_TRUE(IsZoomed(host.second));
-  EXPECT_EQ(LayeredAlpha(host.second), 255);
+  host.Settle();
+  EXPECT_TRUE(IsZoomed(host.second));
+  EXPECT_EQ(LayeredAlpha(host.second), -1) << "given back without layering";
   EXPECT_FALSE(IsTopmost(host.second));
 
   Click(显示窗口);
@@ -190,7 +189,7 @@ TEST_F(BadInputTest, OwnMainWindowAsWindowOneFadesItselfIn) {
   Click(按钮1);
   EXPECT_EQ(form->Text(标签10), "");
   EXPECT_TRUE(form->Visible());
-  EXPECT_EQ(LayeredAlpha(form->Window()), 255);
+  EXPECT_EQ(GetWindowLongPtrW(form->Window(), GWL_EXSTYLE) & WS_EX_LAYERED, 0) << "given back without layering";
   EXPECT_FALSE(IsTopmost(form->Window()));
   EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(host.second); }));
 }
@@ -202,7 +201,7 @@ TEST_F(BadInputTest, OwnMainWindowAsWindowTwoHidesItselfAndComesBack) {
   Click(按钮1);
   EXPECT_EQ(form->Text(标签10), "");
   EXPECT_TRUE(PumpUntil([&] { return !form->Visible(); }));
-  EXPECT_EQ(LayeredAlpha(host.second), 255);
+  EXPECT_TRUE(IsZoomed(host.second));
 
   Click(显示窗口);
   EXPECT_TRUE(PumpUntil([&] { return form->Visible(); }));

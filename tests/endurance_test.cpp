@@ -119,8 +119,9 @@ TEST_F(EnduranceTest, AThousandSwitchesKeepTheProgramAnsweringAndItsResourcesLev
     form->SetText(标签10, "running");
     switchRunning = i;
     SwitchBetween(one, two);
-    if (form->Text(标签10) != "" || LayeredAlpha(one) != 255 || !IsWindowVisible(one) || IsTopmost(one)) {
-      ADD_FAILURE() << "switch " << i << " did not end with window 1 shown opaque and not on top";
+    host.Settle();
+    if (form->Text(标签10) != "" || LayeredAlpha(one) != -1 || !IsWindowVisible(one) || IsTopmost(one)) {
+      ADD_FAILURE() << "switch " << i << " did not end with window 1 shown, unlayered and not on top";
       break;
     }
   }
@@ -143,7 +144,7 @@ TEST_F(EnduranceTest, AThousandSwitchesKeepTheProgramAnsweringAndItsResourcesLev
 }
 
 // The real program, ended from its tray menu while a switch fades window 1 in.
-TEST(TovrinExeEndurance, QuitDuringAFadeEndsCleanlyAndLeavesWindowOneOpaqueAndNotOnTop) {
+TEST(TovrinExeEndurance, QuitDuringAFadeEndsCleanlyAndGivesWindowOneBackNotOnTop) {
   const struct {
     const char* how;
     std::function<void(const TovrinProcess&)> startSwitch;
@@ -169,7 +170,8 @@ TEST(TovrinExeEndurance, QuitDuringAFadeEndsCleanlyAndLeavesWindowOneOpaqueAndNo
     PostMessageW(tovrin.mainWindow(), WM_COMMAND, 退出程序, 0);
 
     EXPECT_EQ(tovrin.WaitForExit(), 0u) << "ended normally, not by a crash";
-    EXPECT_EQ(LayeredAlpha(host.second), 255);
+    ASSERT_TRUE(host.Settle());
+    EXPECT_EQ(LayeredAlpha(host.second), -1) << "given back without layering";
     EXPECT_FALSE(IsTopmost(host.second));
     EXPECT_TRUE(IsWindowVisible(host.second));
     EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(host.main) != FALSE; })) << "window 2 given back";

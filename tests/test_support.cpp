@@ -1,5 +1,7 @@
 #include "tests/test_support.h"
 
+#include <psapi.h>
+
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -36,15 +38,15 @@ WindowHost::WindowHost(const std::wstring& title) {
   DWORD got = 0;
   while (line.find('\n') == std::string::npos && ReadFile(reader.get(), buffer, sizeof buffer, &got, nullptr) && got)
     line.append(buffer, got);
-  long values[5] = {};
+  long values[7] = {};
   const char* at = line.c_str();
   for (long& value : values) {
     char* end = nullptr;
     value = std::strtol(at, &end, 10);
     at = end;
   }
-  HWND* windows[] = {&main, &child, &owned, &tool, &second};
-  for (int i = 0; i < 5; ++i) *windows[i] = reinterpret_cast<HWND>(static_cast<intptr_t>(values[i]));
+  HWND* windows[] = {&main, &child, &owned, &tool, &second, &layered, &painted};
+  for (int i = 0; i < 7; ++i) *windows[i] = reinterpret_cast<HWND>(static_cast<intptr_t>(values[i]));
   // The host's windows are activated once its message loop runs: before that, any
   // window a test brings to the front can still be covered by one of them.
   WaitForInputIdle(process_.get(), 5000);
@@ -57,6 +59,20 @@ void WindowHost::Terminate() {
   TerminateProcess(process_.get(), 0);
   WaitForSingleObject(process_.get(), 5000);
   process_.reset();
+}
+
+void WindowHost::Hang(DWORD milliseconds) {
+  PostMessageW(main, RegisterWindowMessageW(L"TovrinTestHost.Sleep"), milliseconds, 0);
+  PumpUntil([this] { return !Answers(); });
+}
+
+bool WindowHost::Answers() const { return Settle(20); }
+
+bool WindowHost::Settle(DWORD milliseconds) const {
+  // Requests that did not wait (ShowWindowAsync, SWP_ASYNCWINDOWPOS) queue as sent
+  // messages do, so a message sent now is handled after them.
+  DWORD_PTR result = 0;
+  return SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, milliseconds, &result) != 0;
 }
 
 void PumpFor(int milliseconds) {
@@ -89,6 +105,17 @@ int LayeredAlpha(HWND window) {
   DWORD flags = 0;
   if (!GetLayeredWindowAttributes(window, nullptr, &alpha, &flags) || !(flags & LWA_ALPHA)) return -1;
   return alpha;
+}
+
+double PrivateMiB(HANDLE process) {
+  PROCESS_MEMORY_COUNTERS_EX counters{};
+  counters.cb = sizeof counters;
+  if (!GetProcessMemoryInfo(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof counters))
+    return -1;
+  // Windows reports the commit charge twice, as PrivateUsage and as PagefileUsage; Wine
+  // fills only PagefileUsage (the process's anonymous memory, resident or swapped).
+  const SIZE_T privateBytes = counters.PrivateUsage ? counters.PrivateUsage : counters.PagefileUsage;
+  return static_cast<double>(privateBytes) / (1024.0 * 1024.0);
 }
 
 bool IsTopmost(HWND window) { return (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }

@@ -21,8 +21,18 @@ class WindowHost {
   WindowHost& operator=(const WindowHost&) = delete;
 
   HWND main = nullptr, child = nullptr, owned = nullptr, tool = nullptr, second = nullptr;
+  HWND layered = nullptr;  // layered by its own program, alpha 200
+  HWND painted = nullptr;  // draws itself with UpdateLayeredWindow
   DWORD processId() const { return processId_; }
   void Terminate();
+
+  // Stops answering for that long (its only thread sleeps); returns once it does.
+  void Hang(DWORD milliseconds);
+  // Whether it takes its messages now.
+  bool Answers() const;
+  // Returns once the host has handled every request already made of its windows, the
+  // ones that did not wait for it included. False if it does not answer in time.
+  bool Settle(DWORD milliseconds = 5000) const;
 
  private:
   UniqueHandle process_;
@@ -43,6 +53,10 @@ LONG_PTR ExStyleWithoutEdge(HWND window);
 int LayeredAlpha(HWND window);
 
 bool IsTopmost(HWND window);
+
+// The private bytes of a process, in MiB: its commit charge on Windows; under Wine, which
+// leaves that 0, its anonymous memory. -1 when it cannot be read.
+double PrivateMiB(HANDLE process);
 
 // A thread timer that calls any callable (a lambda may not be a TIMERPROC on 32-bit
 // Windows, whose callbacks are stdcall). Runs until stopped.

@@ -66,6 +66,11 @@ DWORD TovrinProcess::WaitForExit(DWORD milliseconds) const {
   return code;
 }
 
+void TovrinProcess::Kill() {
+  TerminateProcess(process_.get(), 1);
+  WaitForSingleObject(process_.get(), 5000);
+}
+
 bool TovrinProcess::Running() const { return process_ && WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT; }
 
 DWORD RunSecondInstance(DWORD milliseconds) {

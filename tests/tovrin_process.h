@@ -19,6 +19,9 @@ class TovrinProcess {
   // Waits for the process to end; its exit code, or STILL_ACTIVE on time-out.
   DWORD WaitForExit(DWORD milliseconds = 10000) const;
   bool Running() const;
+  // Ends it at once, as the Task Manager does: nothing of the program runs any more.
+  void Kill();
+  HANDLE process() const { return process_.get(); }
 
  private:
   UniqueHandle process_;

@@ -1,0 +1,43 @@
+#include "core/layering.h"
+
+#include "platform/window_calls.h"
+
+namespace {
+
+// Every other bit of the extended style stays as it is now, whatever the program set
+// in the meantime.
+void DropLayered(HWND window) {
+  const LONG_PTR style = GetWindowLongPtrW(window, GWL_EXSTYLE);
+  if (!(style & WS_EX_LAYERED)) return;
+  SetWindowLongPtrW(window, GWL_EXSTYLE, style & ~LONG_PTR{WS_EX_LAYERED});
+  // The system frees what layering kept; the window draws itself anew.
+  RedrawWindow(window, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
+}
+
+void SetOwnAttributes(HWND window, const Layering& before) {
+  SetLayeredWindowAttributes(window, before.key, before.alpha, before.flags);
+}
+
+}  // namespace
+
+Layering LayeringOf(HWND window) {
+  Layering layering;
+  layering.layered = (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_LAYERED) != 0;
+  if (layering.layered)
+    layering.readable = GetLayeredWindowAttributes(window, &layering.key, &layering.alpha, &layering.flags) != FALSE;
+  return layering;
+}
+
+bool RestoreLayering(HWND window, const Layering& before) {
+  if (!before.layered) return CallWithin(window, [window] { DropLayered(window); });
+  if (before.readable) CallInTurn(window, [window, before] { SetOwnAttributes(window, before); });
+  return true;
+}
+
+void RestoreLayeringLater(HWND window, const Layering& before) {
+  if (!before.layered) {
+    CallWithoutWaiting(window, [window] { DropLayered(window); });
+  } else if (before.readable) {
+    CallWithoutWaiting(window, [window, before] { SetOwnAttributes(window, before); });
+  }
+}

@@ -1,0 +1,32 @@
+// A window's layering as its own program left it, read before a switch fades the window
+// in and given back once the fade is over, so that the switch leaves nothing of its own
+// behind: no WS_EX_LAYERED on a window that had none, and its own opacity and colour key
+// on a window that had them. A window stays layered only as long as it must: windows
+// drawn by DirectX swap chains can turn black or stop updating while layered.
+#pragma once
+
+#include <windows.h>
+
+struct Layering {
+  bool layered = false;   // WS_EX_LAYERED was set
+  bool readable = false;  // and its attributes could be read: not so for a window
+                          // that draws itself with UpdateLayeredWindow
+  COLORREF key = 0;
+  BYTE alpha = 255;
+  DWORD flags = 0;
+};
+
+Layering LayeringOf(HWND window);
+
+// A layered window whose attributes cannot be read draws itself with
+// UpdateLayeredWindow, which stops working for good once SetLayeredWindowAttributes has
+// been called on it: such a window is not faded.
+inline bool DrawsItsOwnLayers(const Layering& layering) { return layering.layered && !layering.readable; }
+
+// Gives the window its layering back. False when its program did not answer in time;
+// the layering is given back all the same as soon as it answers.
+bool RestoreLayering(HWND window, const Layering& before);
+
+// The same for a window whose program is not answering: queued behind the calls that
+// wait for it, never waited for.
+void RestoreLayeringLater(HWND window, const Layering& before);

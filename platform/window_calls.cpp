@@ -1,0 +1,206 @@
+#include "platform/window_calls.h"
+
+#include <atomic>
+#include <deque>
+#include <map>
+#include <memory>
+
+#include "platform/events.h"
+#include "platform/win_handles.h"
+
+namespace {
+
+// A switch makes its calls 10 ms apart: one helper thread serves them all, then goes.
+constexpr DWORD kLingerMilliseconds = 200;
+constexpr SIZE_T kHelperStack = 64 * 1024;
+
+class Lock {
+ public:
+  explicit Lock(SRWLOCK& lock) : lock_(lock) { AcquireSRWLockExclusive(&lock_); }
+  ~Lock() { ReleaseSRWLockExclusive(&lock_); }
+  Lock(const Lock&) = delete;
+  Lock& operator=(const Lock&) = delete;
+
+ private:
+  SRWLOCK& lock_;
+};
+
+struct Call {
+  std::function<void()> run;
+  UniqueHandle done;  // set once run has returned; none when nobody waits for it
+};
+
+// One window's calls, in the order they were made, served by at most one helper thread
+// at a time.
+struct Lane {
+  SRWLOCK lock = SRWLOCK_INIT;
+  std::deque<std::shared_ptr<Call>> queued;  // under lock
+  int inFlight = 0;                          // queued or running; under lock
+  bool served = false;                       // a helper thread serves the queue; under lock
+  UniqueHandle wake{CreateEventW(nullptr, FALSE, FALSE, nullptr)};
+  std::atomic<bool> unanswered{false};  // a wait ran out and no call has ended since
+};
+
+// GUI thread only. Never destroyed: a helper thread may still wait for a hung program
+// while the process ends.
+std::map<HWND, std::shared_ptr<Lane>>& Lanes() {
+  static auto* lanes = new std::map<HWND, std::shared_ptr<Lane>>;
+  return *lanes;
+}
+
+bool NothingInFlight(Lane& lane) {
+  Lock held(lane.lock);
+  return lane.inFlight == 0;
+}
+
+bool Idle(Lane& lane) {
+  Lock held(lane.lock);
+  return !lane.served && lane.inFlight == 0;
+}
+
+std::shared_ptr<Lane> FindLane(HWND window) {
+  auto found = Lanes().find(window);
+  return found == Lanes().end() ? nullptr : found->second;
+}
+
+std::shared_ptr<Lane> LaneOf(HWND window) {
+  auto& lanes = Lanes();
+  for (auto it = lanes.begin(); it != lanes.end();) it = it->first != window && Idle(*it->second) ? lanes.erase(it) : ++it;
+  auto& lane = lanes[window];
+  if (!lane) lane = std::make_shared<Lane>();
+  return lane;
+}
+
+void Finish(Lane& lane, Call& call) {
+  {
+    Lock held(lane.lock);
+    --lane.inFlight;
+  }
+  // The event before the flag: a waiter that gave up just now finds one or the other.
+  if (call.done) SetEvent(call.done.get());
+  lane.unanswered = false;
+}
+
+// The next call, or none once the queue has stayed empty for the linger time.
+std::shared_ptr<Call> Next(Lane& lane) {
+  for (bool lingered = false;;) {
+    {
+      Lock held(lane.lock);
+      if (!lane.queued.empty()) {
+        std::shared_ptr<Call> call = std::move(lane.queued.front());
+        lane.queued.pop_front();
+        return call;
+      }
+      if (lingered) {
+        lane.served = false;
+        return nullptr;
+      }
+    }
+    lingered = WaitForSingleObject(lane.wake.get(), kLingerMilliseconds) != WAIT_OBJECT_0;
+  }
+}
+
+DWORD WINAPI Serve(void* parameter) {
+  const std::unique_ptr<std::shared_ptr<Lane>> hold(static_cast<std::shared_ptr<Lane>*>(parameter));
+  Lane& lane = **hold;
+  while (std::shared_ptr<Call> call = Next(lane)) {
+    call->run();
+    Finish(lane, *call);
+  }
+  return 0;
+}
+
+void Enqueue(const std::shared_ptr<Lane>& lane, std::shared_ptr<Call> call) {
+  bool start = false;
+  {
+    Lock held(lane->lock);
+    lane->queued.push_back(std::move(call));
+    ++lane->inFlight;
+    if (!lane->served) lane->served = start = true;
+  }
+  if (!start) {
+    SetEvent(lane->wake.get());
+    return;
+  }
+  auto* hold = new std::shared_ptr<Lane>(lane);
+  if (HANDLE thread = CreateThread(nullptr, kHelperStack, Serve, hold, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr)) {
+    CloseHandle(thread);
+    return;
+  }
+  // No thread to be had: make the calls here, as the program did before it had helpers.
+  delete hold;
+  std::deque<std::shared_ptr<Call>> calls;
+  {
+    Lock held(lane->lock);
+    calls.swap(lane->queued);
+    lane->served = false;
+  }
+  for (auto& pending : calls) {
+    pending->run();
+    Finish(*lane, *pending);
+  }
+}
+
+// A window of this thread answers as soon as we call; a window that is gone makes
+// every call fail at once.
+bool CannotWait(HWND window) {
+  const DWORD thread = window ? GetWindowThreadProcessId(window, nullptr) : 0;
+  return thread == 0 || thread == GetCurrentThreadId();
+}
+
+}  // namespace
+
+bool CallWithin(HWND window, std::function<void()> call) {
+  if (CannotWait(window)) {
+    call();
+    return true;
+  }
+  const std::shared_ptr<Lane> lane = LaneOf(window);
+  auto queued = std::make_shared<Call>();
+  queued->run = std::move(call);
+  const bool unanswered = lane->unanswered;
+  if (!unanswered) queued->done.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  const std::shared_ptr<Call> mine = queued;
+  Enqueue(lane, std::move(queued));
+  if (unanswered || !mine->done) return false;
+  if (WaitDispatching(mine->done.get(), kAnswerDeadlineMilliseconds)) return true;
+  lane->unanswered = true;
+  if (WaitForSingleObject(mine->done.get(), 0) != WAIT_OBJECT_0) return false;
+  lane->unanswered = false;  // it ended just as the wait ran out
+  return true;
+}
+
+void CallInTurn(HWND window, std::function<void()> call) {
+  // Only windows of other threads have lanes.
+  const std::shared_ptr<Lane> lane = FindLane(window);
+  if (!lane || NothingInFlight(*lane)) {
+    call();
+    return;
+  }
+  auto queued = std::make_shared<Call>();
+  queued->run = std::move(call);
+  Enqueue(lane, std::move(queued));
+}
+
+void CallWithoutWaiting(HWND window, std::function<void()> call) {
+  if (CannotWait(window)) {
+    call();
+    return;
+  }
+  auto queued = std::make_shared<Call>();
+  queued->run = std::move(call);
+  Enqueue(LaneOf(window), std::move(queued));
+}
+
+bool WindowAnswers(HWND window) {
+  if (CannotWait(window)) return true;
+  if (const std::shared_ptr<Lane> lane = FindLane(window); lane && lane->unanswered) return false;
+  if (IsHungAppWindow(window)) return false;
+  auto answered = std::make_shared<std::atomic<bool>>(false);
+  const bool inTime = CallWithin(window, [window, answered] {
+    DWORD_PTR result = 0;
+    *answered = SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, kAnswerDeadlineMilliseconds,
+                                    &result) != 0;
+  });
+  return inTime && *answered;
+}
