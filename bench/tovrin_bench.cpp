@@ -154,6 +154,7 @@ int LayeredAlphaOf(HWND window) {
 }
 
 bool Topmost(HWND window) { return (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
+bool Layered(HWND window) { return (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_LAYERED) != 0; }
 
 bool ShowAgain(HWND window) {
   ShowWindow(window, SW_SHOWNOACTIVATE);  // also brings a maximised window back to its size
@@ -181,7 +182,8 @@ void HideLatencies(HWND windowTwo, const std::function<void()>& done, std::vecto
 }
 
 // 2. From the key press to window 1 at full opacity and out of the topmost band; window
-// 1 starts each run restored to its size and opaque.
+// 1 starts each run restored to its size and opaque. tovrin.exe gives window 1 its own
+// layering back at the end (here: none), the reference leaves it layered at 255.
 void FadeDurations(HWND windowOne, HWND windowTwo, std::vector<double>& durations, Results& results) {
   for (int run = 0; run < kFadeRunsPerRound; ++run) {
     if (!ShowAgain(windowTwo) || !ShowAgain(windowOne)) {
@@ -191,10 +193,12 @@ void FadeDurations(HWND windowOne, HWND windowTwo, std::vector<double>& duration
     Sleep(100);
     const double pressed = NowMs();
     PressSwitchHotkey();
-    const bool started = PollUntil([&] { return LayeredAlphaOf(windowOne) != 255 || Topmost(windowOne); },
-                                   kFadePollMs, 2000);
-    const bool ended = started && PollUntil([&] { return LayeredAlphaOf(windowOne) == 255 && !Topmost(windowOne); },
-                                            kFadePollMs, 10000);
+    const bool started = PollUntil(
+        [&] { return Topmost(windowOne) || (Layered(windowOne) && LayeredAlphaOf(windowOne) != 255); }, kFadePollMs,
+        2000);
+    const bool ended = started && PollUntil(
+        [&] { return !Topmost(windowOne) && (!Layered(windowOne) || LayeredAlphaOf(windowOne) == 255); }, kFadePollMs,
+        10000);
     if (ended)
       durations.push_back(NowMs() - pressed);
     else

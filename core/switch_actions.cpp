@@ -90,9 +90,10 @@ void SwitchWindows(Form& form) {
   Pause();
   SetWindowAlpha(windowOne, 255);
   Pause();
-  // Faded in: the window's own layering comes back, then it leaves the topmost band.
-  if (!RestoreLayering(windowOne, before)) return GiveBackUnanswered(form, windowOne, before);
+  // Faded in: it leaves the topmost band, opaque, and then gets its own layering back,
+  // which it shows no sign of but for the memory and the drawing that layering costs.
   PinWindow(windowOne, false);
+  if (!RestoreLayering(windowOne, before)) return GiveBackUnanswered(form, windowOne, before);
   form.SetText(标签10, "");
 }
 
