@@ -27,7 +27,7 @@ done
 
 # The backports suite, from the same mirror as the machine's own Debian entry.
 backports=()
-if ! /lib/ld-linux.so.2 --version >/dev/null 2>&1 && ! qemu_ok; then
+if "$(dirname "$0")/wine-loader.sh" --emulated && ! qemu_ok; then
   backports=(qemu-user)
   if ! grep -rqs 'bookworm-backports' /etc/apt/sources.list /etc/apt/sources.list.d/; then
     mirror=$(grep -hs '^URIs:' /etc/apt/sources.list.d/*.sources | awk '{print $2}' | grep -m1 '/debian/\?$' || true)
