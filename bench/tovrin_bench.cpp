@@ -15,6 +15,7 @@
 
 #include "bench/bench_support.h"
 #include "core/controls.h"
+#include "core/window_helpers.h"
 #include "platform/diagnostics.h"
 #include "tests/support/picker_test_support.h"
 #include "tests/test_support.h"
@@ -313,16 +314,13 @@ void IdleCpu(const Process& tovrin, HWND main, Results& results) {
   }
 }
 
-// A 10 ms pause as the switch waits it, on a waitable timer, here in the bench's own
-// thread: how fine the platform's timers are, apart from what a fade step does.
+// A 10 ms pause as the switch waits it (the program's own PumpedDelay, with the timer
+// it chooses), here in the bench's own thread: how fine the platform's timers are,
+// apart from what a fade step does.
 void PauseLengths(Results& results) {
-  UniqueHandle timer{CreateWaitableTimerW(nullptr, FALSE, nullptr)};
   for (int run = 0; run < kPauses; ++run) {
-    LARGE_INTEGER due;
-    due.QuadPart = -10 * 10000;
     const double began = NowMs();
-    SetWaitableTimer(timer.get(), &due, 0, nullptr, nullptr, FALSE);
-    WaitForSingleObject(timer.get(), INFINITE);
+    PumpedDelay(10);
     results.pauseMs.push_back(NowMs() - began);
   }
 }
@@ -445,7 +443,9 @@ void PrintTable(const Results& r, const std::wstring& otherExe) {
   Row("a switch with fade steps 1, ms (ideal 7 x 10 ms)", SpreadText(r.switchMs), "", std::to_string(r.switchMs.size()));
   Row("a poll tick, us (per batch of 100)", SpreadText(r.tickUs, "%.0f (%.0f-%.0f)"), "",
       std::to_string(r.tickUs.size()) + " batches");
-  Row("a 10 ms wait on a waitable timer, ms", SpreadText(r.pauseMs), "", std::to_string(r.pauseMs.size()));
+  Row(PausesUseHighResolutionTimers() ? "a 10 ms pause, ms (high-resolution waitable timer)"
+                                      : "a 10 ms pause, ms (ordinary waitable timer: the system refused high resolution)",
+      SpreadText(r.pauseMs), "", std::to_string(r.pauseMs.size()));
   if (!r.leftOut.empty()) {
     std::printf("\nLeft out of the figures:\n");
     for (const std::string& what : r.leftOut) std::printf("  %s\n", what.c_str());

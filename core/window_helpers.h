@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // The top-level window reached through parents and owners; 0 for 0 and for a handle
@@ -30,8 +31,22 @@ void PinWindow(HWND window, bool pin);
 // program did not answer in time (the window is shown when it does).
 bool ShowWindowWithin(HWND window, int command);
 
-// Waits the given time while dispatching the thread's messages as they come.
+// Waits the given time while dispatching the thread's messages as they come, on a
+// high-resolution waitable timer where the system has them, else on an ordinary one.
 bool PumpedDelay(int32_t milliseconds);
+
+// The two calls a pause makes for its timer: the system's own (CreateWaitableTimerExW,
+// SetWaitableTimer) unless a test watches or refuses them. Replacing them, or putting
+// back the system's with empty calls, forgets what was learnt of the old ones. Returns
+// the calls replaced.
+struct PauseTimerCalls {
+  std::function<HANDLE(DWORD flags)> create;
+  std::function<BOOL(HANDLE timer, LONGLONG dueTime)> set;
+};
+PauseTimerCalls SetPauseTimerCalls(PauseTimerCalls calls);
+
+// Whether pauses still ask for high-resolution timers: until the system refuses them.
+bool PausesUseHighResolutionTimers();
 
 // The same pause on a given timer. When there is no timer, or it cannot be set, the
 // pause still ends at its deadline, waiting for messages against the clock.

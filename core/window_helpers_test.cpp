@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "tests/test_support.h"
 
 namespace {
@@ -75,6 +78,61 @@ TEST(PumpedDelay, DispatchesWhileWaitingAndNeverEndsEarly) {
     EXPECT_GE(GetTickCount64() - start + 16, static_cast<ULONGLONG>(c.milliseconds)) << c.name;
     EXPECT_EQ(counter.count(), before + 1) << c.name;
   }
+}
+
+TEST(PumpedDelay, AsksForAHighResolutionTimerUntilTheSystemRefusesItOnce) {
+  constexpr DWORD kHighResolution = 0x00000002;  // CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
+  const struct {
+    const char* name;
+    bool createRefuses, setRefuses;  // the flag, with ERROR_INVALID_PARAMETER
+    DWORD firstCreateFails;          // another error, once
+    std::vector<DWORD> flagsAsked;   // over three pauses
+  } cases[] = {
+      {"taken", false, false, 0, {kHighResolution, kHighResolution, kHighResolution}},
+      {"refused by CreateWaitableTimerExW", true, false, 0, {kHighResolution, 0, 0, 0}},
+      {"refused by SetWaitableTimer", false, true, 0, {kHighResolution, 0, 0, 0}},
+      {"another failure is no refusal", false, false, ERROR_NOT_ENOUGH_MEMORY,
+       {kHighResolution, 0, kHighResolution, kHighResolution}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<DWORD> flagsAsked;
+    std::vector<LONGLONG> dueTimes;
+    std::vector<HANDLE> highResolution;
+    SetPauseTimerCalls({[&](DWORD flags) -> HANDLE {
+                          flagsAsked.push_back(flags);
+                          if (c.firstCreateFails && flagsAsked.size() == 1) {
+                            SetLastError(c.firstCreateFails);
+                            return nullptr;
+                          }
+                          if (c.createRefuses && (flags & kHighResolution)) {
+                            SetLastError(ERROR_INVALID_PARAMETER);
+                            return nullptr;
+                          }
+                          HANDLE timer = CreateWaitableTimerExW(nullptr, nullptr, flags, TIMER_ALL_ACCESS);
+                          if (flags & kHighResolution) highResolution.push_back(timer);
+                          return timer;
+                        },
+                        [&](HANDLE timer, LONGLONG dueTime) {
+                          dueTimes.push_back(dueTime);
+                          if (c.setRefuses && std::count(highResolution.begin(), highResolution.end(), timer)) {
+                            SetLastError(ERROR_INVALID_PARAMETER);
+                            return FALSE;
+                          }
+                          LARGE_INTEGER due;
+                          due.QuadPart = dueTime;
+                          return SetWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE);
+                        }});
+    for (int pause = 0; pause < 3; ++pause) {
+      const ULONGLONG start = GetTickCount64();
+      PumpedDelay(10);
+      EXPECT_GE(GetTickCount64() - start + 16, 10u) << "a pause of its full length all the same";
+    }
+    EXPECT_EQ(flagsAsked, c.flagsAsked);
+    EXPECT_EQ(PausesUseHighResolutionTimers(), !c.createRefuses && !c.setRefuses);
+    for (LONGLONG due : dueTimes) EXPECT_EQ(due, -100000) << "10 ms, relative";
+  }
+  SetPauseTimerCalls({});
 }
 
 TEST(PumpedDelay, MessagePostedDuringThePauseIsDispatchedBeforeItEnds) {
