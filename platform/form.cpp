@@ -130,6 +130,7 @@ void Form::Create(bool quitOnDestroy) {
   SetPropW(window_, kFormProperty, reinterpret_cast<HANDLE>(this));
   dpi_ = DpiOf(window_);
   UpdateFont();
+  UpdateIcons();
   // Centred on the primary screen, each halving rounded toward zero.
   const int width = Scaled(spec_.outerWidth), height = Scaled(spec_.outerHeight);
   SetWindowPos(window_, nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,

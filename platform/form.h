@@ -55,19 +55,20 @@ struct MenuItemSpec {
   bool hidden;       // a hidden top-level item leaves the menu bar, children and all
 };
 
-struct FormSpec {
-  const char* title = "";  // GBK
-  int outerWidth = 0, outerHeight = 0;
-  std::vector<ControlSpec> controls;
-  std::vector<MenuItemSpec> menu;
-};
-
 // An image file held in memory for the life of the program (a resource); the empty
 // image has no bytes.
 struct ImageBytes {
   const unsigned char* data = nullptr;
   size_t size = 0;
   bool empty() const { return size == 0; }
+};
+
+struct FormSpec {
+  const char* title = "";  // GBK
+  int outerWidth = 0, outerHeight = 0;
+  ImageBytes icon;  // .ICO: the window's big and small icon, at the sizes its DPI asks for
+  std::vector<ControlSpec> controls;
+  std::vector<MenuItemSpec> menu;
 };
 
 struct ControlEvents {
@@ -138,6 +139,8 @@ class Form {
   HFONT Font() const;
   void UpdateFont();
   void OnDpiChanged();
+  void UpdateIcons();
+  void FocusControl();
   void Raise(const std::function<void()>& handler) { if (handler) handler(); }
   // The events bound for a control; none for an id that names no bound control. A
   // message names ids as it likes, so looking one up never adds an entry.
@@ -161,6 +164,8 @@ class Form {
   TrayIcon trayIcon_;
   int dpi_ = 96;
   UniqueGdiObject font_;  // only on a display whose DPI differs from the system's
+  UniqueIcon bigIcon_, smallIcon_;
+  HWND lastFocus_ = nullptr;  // the control that had the focus when the form lost it
   UINT taskbarCreatedMessage_ = 0;
   UINT destroyRequest_ = 0;
   WPARAM destroyCookie_ = 0;  // so that no other program's message destroys the window
@@ -171,5 +176,6 @@ class Form {
 bool ProcessHasForm(DWORD processId);
 
 // An icon or cursor made from a whole .ICO or .CUR file in memory; a cursor keeps the
-// hot spot stored in the file. Empty for the empty image or a file it cannot read.
-UniqueIcon IconFromFile(ImageBytes file, bool asCursor);
+// hot spot stored in the file. At the file's own size, or scaled to the size given.
+// Empty for the empty image or a file it cannot read.
+UniqueIcon IconFromFile(ImageBytes file, bool asCursor, int width = 0, int height = 0);

@@ -76,4 +76,31 @@ void Form::OnDpiChanged() {
     MoveWindow(handle, b.left, b.top, b.width, b.height, TRUE);
   }
   UpdateFont();
+  UpdateIcons();
+}
+
+namespace {
+
+// The size of an icon the system asks for at a DPI. GetSystemMetricsForDpi is looked
+// up, not linked, so that the program still starts on Windows versions without it.
+int IconMetric(int metric, int dpi) {
+  using GetSystemMetricsForDpiCall = int(WINAPI*)(int, UINT);
+  static const auto forDpi = reinterpret_cast<GetSystemMetricsForDpiCall>(
+      reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetSystemMetricsForDpi")));
+  return forDpi ? forDpi(metric, static_cast<UINT>(dpi)) : MulDiv(GetSystemMetrics(metric), dpi, SystemDpi());
+}
+
+}  // namespace
+
+// The title bar, Alt+Tab and the taskbar show the window's icons: both made from the
+// form's icon image at the sizes the system asks for at the window's DPI. As with the
+// font, the new ones are in place before the old ones are destroyed.
+void Form::UpdateIcons() {
+  if (spec_.icon.empty()) return;
+  UniqueIcon big = IconFromFile(spec_.icon, false, IconMetric(SM_CXICON, dpi_), IconMetric(SM_CYICON, dpi_));
+  UniqueIcon small = IconFromFile(spec_.icon, false, IconMetric(SM_CXSMICON, dpi_), IconMetric(SM_CYSMICON, dpi_));
+  SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big.get()));
+  SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small.get()));
+  bigIcon_ = std::move(big);
+  smallIcon_ = std::move(small);
 }

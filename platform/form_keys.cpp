@@ -1,7 +1,7 @@
 // Keys on a form: the key events of an edit box (keypad keys delivered as their
-// main-keyboard twins, a modifier pressed alone not counted as held), and the filter
-// that runs before dispatch so that Esc closes the form and Tab moves the focus,
-// whichever control has it.
+// main-keyboard twins, a modifier pressed alone not counted as held), the filter that
+// runs before dispatch so that Esc closes the form and Tab moves the focus, whichever
+// control has it, and the focus kept on a control so that Tab always has a start.
 #include "platform/form.h"
 
 #include <commctrl.h>
@@ -20,6 +20,15 @@ int32_t ModifierBits(int32_t keyCode) {
 }  // namespace form_parts
 
 using namespace form_parts;
+
+// The form itself never keeps the focus, or Tab and Shift+Tab would have nowhere to go
+// from: it goes on to the control that had it last, or else to the first tab stop.
+void Form::FocusControl() {
+  HWND target = lastFocus_;
+  if (!target || !IsChild(window_, target) || !IsWindowVisible(target) || !IsWindowEnabled(target))
+    target = GetNextDlgTabItem(window_, nullptr, FALSE);
+  if (target) SetFocus(target);
+}
 
 bool Form::FilterKeys(MSG& msg) {
   if (msg.message != WM_KEYDOWN && msg.message != WM_KEYUP) return false;

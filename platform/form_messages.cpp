@@ -68,6 +68,16 @@ LRESULT Form::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (kind && events.tray) events.tray(kind);
       return 0;
     }
+    case WM_ACTIVATE:
+      // The control that has the focus now gets it back when the form is active again.
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus && IsChild(window_, focus)) lastFocus_ = focus;
+      }
+      break;  // DefWindowProc gives an activated form the focus, which it passes on
+    case WM_SETFOCUS:
+      FocusControl();
+      return 0;
     case WM_CLOSE:
       if (events.closeRequested && !events.closeRequested()) return 0;
       DestroyWindow(window_);

@@ -13,14 +13,17 @@ uint32_t Dword(const unsigned char* p) { return Word(p) | static_cast<uint32_t>(
 
 }  // namespace
 
-UniqueIcon IconFromFile(ImageBytes file, bool asCursor) {
+UniqueIcon IconFromFile(ImageBytes file, bool asCursor, int width, int height) {
   // Header (6 bytes), then the first directory entry (16 bytes): width, height,
   // colours, reserved, hot spot x and y (planes and bit count in an icon), size, offset.
   if (file.size < 22) return UniqueIcon{};
   const unsigned char* entry = file.data + 6;
   const uint32_t size = Dword(entry + 8), offset = Dword(entry + 12);
   if (offset > file.size || size > file.size - offset) return UniqueIcon{};
-  const int width = entry[0] ? entry[0] : 256, height = entry[1] ? entry[1] : 256;
+  if (width <= 0 || height <= 0) {
+    width = entry[0] ? entry[0] : 256;
+    height = entry[1] ? entry[1] : 256;
+  }
 
   std::vector<unsigned char> resource;
   if (asCursor) {  // a cursor resource starts with its hot spot

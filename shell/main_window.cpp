@@ -1,6 +1,7 @@
 #include "shell/main_window.h"
 
 #include "core/controls.h"
+#include "shell/images.h"
 
 using namespace control;
 
@@ -9,6 +10,7 @@ FormSpec MainWindowSpec() {
   spec.title = "Tovrin-Quessel";
   spec.outerWidth = 561;
   spec.outerHeight = 341;
+  spec.icon = TrayIconImage();  // big and small
   // Rows top to bottom: picker 1 and status, title 1, fade speed, hotkey and switch
   // button, picker 2, title 2, transparency, check boxes and show button; below the
   // client area the two slots that hold the designated handles.

@@ -103,4 +103,26 @@ TEST_F(MainWindowTest, PickerBoxesShowThePickerFromTheStart) {
   }
 }
 
+// Inside this process: under Wine, WM_GETICON from another process answers 0 whether the
+// window has icons or not.
+TEST_F(MainWindowTest, IconsAreTheProgramsImageAtTheSizesTheSystemAsksFor) {
+  const struct {
+    const char* name;
+    WPARAM which;
+    int metric;
+  } icons[] = {{"big", ICON_BIG, SM_CXICON}, {"small", ICON_SMALL, SM_CXSMICON}};
+  for (const auto& icon : icons) {
+    SCOPED_TRACE(icon.name);
+    HICON handle = reinterpret_cast<HICON>(SendMessageW(form->Window(), WM_GETICON, icon.which, 0));
+    ICONINFO info{};
+    ASSERT_TRUE(handle && GetIconInfo(handle, &info));
+    BITMAP colour{};
+    GetObjectW(info.hbmColor, sizeof colour, &colour);
+    EXPECT_EQ(colour.bmWidth, GetSystemMetrics(icon.metric));  // the display here is at 96 DPI
+    EXPECT_EQ(colour.bmBitsPixel, 32);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+  }
+}
+
 }  // namespace
