@@ -3,12 +3,14 @@
 # make run     build, then start tovrin.exe under Wine
 # make fuzz    a minute of fuzzing for each target in fuzz/ (make test runs a short round)
 # make bench   figures of the running tovrin.exe under Wine, one table (README: Performance)
+# make dist    build/dist/tovrin-<version>-win32.zip and SHA256SUMS beside it
 SHELL := /bin/bash
 .ONESHELL:
 .SHELLFLAGS := -euo pipefail -c
-.PHONY: setup build test fuzz run native-test win-test check-exe screenshot clean bench
+.PHONY: setup build test fuzz run native-test win-test check-exe screenshot clean bench dist
 
 JOBS ?= $(shell nproc)
+EMULATION_REASON = $(if $(filter 1,$(TOVRIN_EMULATE_I386)),asked for with TOVRIN_EMULATE_I386=1,this kernel runs no 32-bit code)
 MAKEFLAGS += --no-print-directory
 
 setup:
@@ -21,6 +23,9 @@ build: setup
 check-exe: build
 	@bash scripts/check-exe.sh build/win32/bin/tovrin.exe
 
+dist: check-exe
+	@bash scripts/dist.sh
+
 native-test: setup
 	@cmake --preset native >/dev/null
 	cmake --build --preset native -j $(JOBS)
@@ -31,7 +36,7 @@ native-test: setup
 # 64-bit build of the same sources under wine64, at native speed. Both must pass.
 win-test: setup
 	@for preset in win32 win64; do cmake --preset $$preset >/dev/null; cmake --build --preset $$preset -j $(JOBS); done
-	how=natively; scripts/wine-loader.sh --emulated && how="emulated by qemu-i386 (this kernel runs no 32-bit code)"
+	how=natively; scripts/wine-loader.sh --emulated && how="emulated by qemu-i386 ($(EMULATION_REASON))"
 	echo "Windows tests, 32-bit build (the shipped tovrin.exe) under 32-bit Wine, $$how"
 	TOVRIN_OWN_XVFB=1 scripts/with-wine.sh ctest --preset win32
 	echo "Windows tests, 64-bit build of the same sources under wine64"

@@ -42,5 +42,5 @@ BOOL CALLBACK AppendWindowRecord(HWND window, LPARAM list) {
 std::string WindowClassOf(HWND window) {
   wchar_t buffer[50] = {};
   const int copied = GetClassNameW(window, buffer, 50);  // at most 49 characters and a NUL
-  return Narrow(std::wstring(buffer, static_cast<size_t>(copied > 0 ? copied : 0)));
+  return Narrow(buffer, static_cast<size_t>(copied > 0 ? copied : 0));
 }

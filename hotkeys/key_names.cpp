@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/text.h"
+
 namespace {
 
 struct SingleName {
@@ -50,7 +52,7 @@ constexpr std::array<const char*, 8> kPrefixes{{
 std::string KeyNameOf(int32_t keyCode) {
   if (keyCode >= '0' && keyCode <= '9') return std::string(1, static_cast<char>(keyCode));
   if (keyCode >= 'A' && keyCode <= 'Z') return std::string(1, static_cast<char>(keyCode));
-  if (keyCode >= 112 && keyCode <= 123) return "F" + std::to_string(keyCode - 111);
+  if (keyCode >= 112 && keyCode <= 123) return "F" + IntToText(keyCode - 111);
   for (const SingleName& entry : kSingleNames) {
     if (entry.code == keyCode) return entry.name;
   }

@@ -24,7 +24,7 @@ namespace {
 constexpr wchar_t kHostTitle[] = L"拾取目标";
 
 std::string SlotTextOf(HWND window) { return IntToText(HandleValue(window)); }
-std::wstring SlotTextOfW(HWND window) { return Widen(SlotTextOf(window)); }
+std::wstring SlotTextOfW(HWND window) { return Widen(SlotTextOf(window)).str(); }
 
 // A point over host's owned pop-up that no other window covers.
 POINT OverOwnedPopUp(const WindowHost& host) {
@@ -78,7 +78,7 @@ TEST_F(DragToPickTest, EachPickerDesignatesTheWindowDroppedOnThroughItsOwnContro
     ASSERT_TRUE(MovePointerTo(target)) << c.name;
     // The owned pop-up is designated itself; its title box shows its owner's title.
     EXPECT_TRUE(PumpUntil([&] { return form->Text(c.picker.slot) == SlotTextOf(host.owned); })) << c.name;
-    EXPECT_EQ(Widen(form->Text(c.picker.titleBox)), kHostTitle) << c.name;
+    EXPECT_EQ(Widen(form->Text(c.picker.titleBox)).str(), kHostTitle) << c.name;
     EXPECT_EQ(form->TimerPeriod(c.other.timer), 0) << c.name;
     button.Release(target);
 

@@ -35,7 +35,7 @@ HWND Form::Handle(int id) const {
 std::string Form::Text(int id) const {
   HWND handle = Handle(id);
   const int length = GetWindowTextLengthW(handle);
-  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  WideText text(static_cast<size_t>(length > 0 ? length : 0));
   text.resize(static_cast<size_t>(GetWindowTextW(handle, text.data(), length + 1)));
   return Narrow(text);
 }

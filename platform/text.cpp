@@ -1,12 +1,20 @@
 #include "platform/text.h"
 
-#include <cstdio>
 #include <limits>
 
+// By hand rather than with snprintf, whose formatter (floating point and all) would be
+// a tenth of the program file.
 std::string IntToText(int32_t value) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%ld", static_cast<long>(value));
-  return buffer;
+  // The magnitude in 64 bits: -2147483648 has none in 32.
+  uint64_t magnitude = value < 0 ? uint64_t(-int64_t{value}) : uint64_t(value);
+  char digits[16];
+  char* start = digits + sizeof digits;
+  do {
+    *--start = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude);
+  if (value < 0) *--start = '-';
+  return std::string(start, digits + sizeof digits);
 }
 
 int32_t TextToInt(const std::string& text) {

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "platform/gbk.h"
 #include "platform/win_handles.h"
 
 // The notification-area callback message and identifier.
@@ -27,5 +28,5 @@ class TrayIcon {
 
   HWND window_ = nullptr;
   UniqueIcon icon_;
-  std::wstring tip_;
+  WideText tip_;
 };

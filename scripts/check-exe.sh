@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks that the program file is what a user can copy onto any Windows: a 32-bit GUI
-# executable that needs no DLL beyond those every Windows has.
+# executable that needs no DLL beyond those every Windows has, and no larger than 200 KB.
 set -euo pipefail
 exe=$1
 headers=$(i686-w64-mingw32-objdump -p "$exe")
@@ -11,4 +11,7 @@ system='^(kernel32|user32|gdi32|comctl32|shell32|msvcrt|advapi32|ole32)\.dll$'
 while read -r dll; do
   grep -Eiq "$system" <<<"$dll" || fail "needs $dll"
 done < <(grep 'DLL Name:' <<<"$headers" | awk '{print $3}')
-echo "check-exe: $exe: 32-bit GUI, system DLLs only, $(stat -c %s "$exe") bytes"
+size=$(stat -c %s "$exe")
+limit=$((200 * 1024))
+((size <= limit)) || fail "$size bytes, more than $limit"
+echo "check-exe: $exe: 32-bit GUI, system DLLs only, $size bytes (at most $limit)"

@@ -21,7 +21,7 @@ fi
 for p in cmake make g++ googletest clang libclang-rt-14-dev zip \
          g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686 \
          g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \
-         wine wine32:i386 wine64 xvfb x11-utils imagemagick fonts-wqy-microhei; do
+         wine wine32:i386 wine64 fonts-wine xvfb x11-utils imagemagick fonts-wqy-microhei; do
   have "$p" || need+=("$p")
 done
 

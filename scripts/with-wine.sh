@@ -66,7 +66,7 @@ fi
 # The prefix is made once and stamped with the version of its set-up; a prefix of
 # another version (one made before 32-bit code could run here, say, which has no 32-bit
 # system files) is made anew.
-prefix_version=2
+prefix_version=4
 if [[ -d $WINEPREFIX && "$(cat "$WINEPREFIX/.tovrin-ready" 2>/dev/null)" != "$prefix_version" ]]; then
   wineserver -k >/dev/null 2>&1 || true
   rm -rf "$WINEPREFIX"
@@ -87,6 +87,9 @@ if [[ ! -f $WINEPREFIX/.tovrin-ready ]]; then
     "$TOVRIN_WINE" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Auto /d 1 /f \
       /reg:$view >/dev/null 2>&1
   done
+  # Wine draws the caption buttons' glyphs (the close button's "x") with Marlett, which
+  # this Wine finds only in the prefix's font folder; without it the glyph is an "r".
+  cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
   # The dialog fonts have no Chinese glyphs: link them to a CJK font, as a Chinese
   # Windows does, so screenshots show the program's texts.
   for face in Tahoma 'MS Shell Dlg' 'MS Shell Dlg 2' 'Microsoft Sans Serif'; do

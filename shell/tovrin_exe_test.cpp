@@ -1,10 +1,16 @@
 // The program as a user starts it, checked from another process.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/controls.h"
 #include "platform/form.h"
+#include "platform/gbk.h"
+#include "tests/support/hotkey_test_support.h"
 #include "tests/test_support.h"
 #include "tests/tovrin_process.h"
+#include "tovrin_version.h"
 
 namespace {
 
@@ -58,6 +64,66 @@ TEST(TovrinExe, SecondStartBringsUpTheFirstAndEnds) {
   EXPECT_EQ(RunSecondInstance(), 0u);
   EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(main) != FALSE; }));
   EXPECT_TRUE(tovrin.Running());
+}
+
+TEST(TovrinExe, KeyboardFocusIsOnAControlFromTheStartAndComesBackWithTheWindow) {
+  TovrinProcess tovrin;
+  HWND main = tovrin.mainWindow();
+  ASSERT_TRUE(main);
+  SetForegroundWindow(main);
+  ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == main; }));
+  HWND first = nullptr;
+  ASSERT_TRUE(PumpUntil([&] { return IsChild(main, first = FocusOfThreadOf(main)) != FALSE; })) << "not the window";
+
+  // Shift+Tab goes back from the first tab stop to the last, Tab forward again.
+  PressKeys({VK_SHIFT, VK_TAB});
+  HWND last = nullptr;
+  EXPECT_TRUE(PumpUntil([&] {
+    last = FocusOfThreadOf(main);
+    return last != first && IsChild(main, last);
+  }));
+  PressKeys({VK_TAB});
+  EXPECT_TRUE(PumpUntil([&] { return FocusOfThreadOf(main) == first; }));
+  PressKeys({VK_SHIFT, VK_TAB});
+  ASSERT_TRUE(PumpUntil([&] { return FocusOfThreadOf(main) == last; }));
+
+  // To the tray and back: the control that had the focus has it again.
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(PumpUntil([&] { return !IsWindowVisible(main); }));
+  PostMessageW(main, kTrayCallbackMessage, kTrayIconId, WM_LBUTTONUP);
+  ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(main) != FALSE; }));
+  EXPECT_TRUE(PumpUntil([&] { return FocusOfThreadOf(main) == last; }));
+}
+
+TEST(TovrinExe, FilePropertiesNameTheProgramItsVersionAndItsAuthors) {
+  const std::wstring path = TestProgramFolder() + L"tovrin.exe";
+  DWORD unused = 0;
+  const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &unused);
+  ASSERT_GT(size, 0u);
+  std::vector<BYTE> data(size);
+  ASSERT_TRUE(GetFileVersionInfoW(path.c_str(), 0, size, data.data()));
+  auto text = [&](const wchar_t* name) {
+    wchar_t* value = nullptr;
+    UINT length = 0;
+    const std::wstring key = std::wstring(L"\\StringFileInfo\\040904B0\\") + name;
+    return VerQueryValueW(data.data(), key.c_str(), reinterpret_cast<void**>(&value), &length) && value
+               ? std::wstring(value)
+               : std::wstring();
+  };
+  const std::wstring version = Widen(TOVRIN_VERSION_TEXT).str();
+  EXPECT_EQ(text(L"ProductName"), L"Tovrin");
+  EXPECT_EQ(text(L"OriginalFilename"), L"tovrin.exe");
+  EXPECT_EQ(text(L"FileVersion"), version);
+  EXPECT_EQ(text(L"ProductVersion"), version);
+  EXPECT_NE(text(L"LegalCopyright").find(L"the Tovrin authors"), std::wstring::npos);
+  EXPECT_FALSE(text(L"FileDescription").empty());
+
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  UINT length = 0;
+  ASSERT_TRUE(VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
+  const int numbers[] = {TOVRIN_VERSION_NUMBERS};
+  EXPECT_EQ(fixed->dwFileVersionMS, static_cast<DWORD>(numbers[0] << 16 | numbers[1]));
+  EXPECT_EQ(fixed->dwFileVersionLS, static_cast<DWORD>(numbers[2] << 16 | numbers[3]));
 }
 
 }  // namespace
