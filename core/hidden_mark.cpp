@@ -35,7 +35,9 @@ LONG WINAPI GiveBackThenCrash(EXCEPTION_POINTERS*) {
 }  // namespace
 
 void HideAndMark(HWND window) {
-  if (IsWindowVisible(window))
+  // A top-level window is visible when its own style says so; read that way it costs one
+  // round trip to Wine's server instead of two, on the hotkey's path.
+  if (GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE)
     SetPropW(window, kHiddenMark, reinterpret_cast<HANDLE>(static_cast<uintptr_t>(GetCurrentProcessId())));
   ShowWindowAsyncForward(window, SW_HIDE);
 }

@@ -10,7 +10,7 @@
 
 constexpr wchar_t kHiddenMark[] = L"Tovrin.HiddenBy";
 
-// Hides the window. One that was visible is marked first, so that there is no moment
+// Hides the top-level window. One that was visible is marked first, so that there is no moment
 // when it is hidden without its mark; one that its own program had hidden stays
 // unmarked, and so is never shown by a give-back.
 void HideAndMark(HWND window);

@@ -9,9 +9,12 @@
 #include "platform/window_calls.h"
 
 HWND RootOwnerOf(HWND window) {
-  // Wine answers the handle itself for a dead one; Windows answers 0. Promise 0.
-  if (!window || !IsWindow(window)) return nullptr;
-  return GetAncestor(window, GA_ROOTOWNER);
+  if (!window) return nullptr;
+  HWND root = GetAncestor(window, GA_ROOTOWNER);
+  // Wine answers the handle itself for a dead one; Windows answers 0. Promise 0. Only a
+  // handle that answers itself needs asking whether it names a window at all.
+  if (root == window && !IsWindow(window)) return nullptr;
+  return root;
 }
 
 std::string WindowTitleOf(HWND window) {

@@ -182,7 +182,7 @@ void Form::CreateControl(const ControlSpec& spec) {
   SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
   switch (spec.kind) {
     case ControlKind::Edit:
-      SetWindowSubclass(handle, EditProc, 0, reinterpret_cast<DWORD_PTR>(this));
+      ReportKeysOf(handle);
       break;
     case ControlKind::CheckBox:
       SendMessageW(handle, BM_SETCHECK, spec.checked ? BST_CHECKED : BST_UNCHECKED, 0);

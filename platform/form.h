@@ -129,7 +129,8 @@ class Form {
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   static LRESULT CALLBACK PictureBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  static LRESULT CALLBACK EditProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+  static LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  void ReportKeysOf(HWND edit);
   static bool FilterKeys(MSG& msg);
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void RaiseHotkeyFeedback(WPARAM identifier);

@@ -50,9 +50,25 @@ bool Form::FilterKeys(MSG& msg) {
   return true;
 }
 
-LRESULT CALLBACK Form::EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
-  auto* form = reinterpret_cast<Form*>(data);
-  const int id = GetDlgCtrlID(window);
+namespace {
+// The system's edit window procedure, which every edit box of ours passes its messages on
+// to: all of them are of the one EDIT class.
+WNDPROC systemEditProc = nullptr;
+}  // namespace
+
+// An edit box's messages come here first, put in front of the system's procedure with
+// SetWindowLongPtr rather than SetWindowSubclass: comctl32 finds a subclass's data
+// through a window property on every message, a round trip to Wine's server, and
+// reading a slot's text lies on the hotkey's path.
+void Form::ReportKeysOf(HWND edit) {
+  SetWindowLongPtrW(edit, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  const auto previous = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Form::EditProc)));
+  if (!systemEditProc) systemEditProc = previous;
+}
+
+LRESULT CALLBACK Form::EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* form = reinterpret_cast<Form*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   // Keys as the capture box names them: keypad twins translated, and a modifier key
   // pressed alone not counted as held.
   auto key = [&](const std::function<void(int32_t, int32_t)>& handler) {
@@ -60,18 +76,17 @@ LRESULT CALLBACK Form::EditProc(HWND window, UINT message, WPARAM wParam, LPARAM
     const int32_t vk = static_cast<int32_t>(wParam);
     handler(TranslateKeypad(vk), ModifierBits(vk));
   };
-  switch (message) {
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-      key(form->EventsOf(id).keyDown);
-      break;
-    case WM_KEYUP:
-    case WM_SYSKEYUP:
-      key(form->EventsOf(id).keyUp);
-      break;
-    case WM_NCDESTROY:
-      RemoveWindowSubclass(window, EditProc, 0);
-      break;
+  if (form) {
+    switch (message) {
+      case WM_KEYDOWN:
+      case WM_SYSKEYDOWN:
+        key(form->EventsOf(GetDlgCtrlID(window)).keyDown);
+        break;
+      case WM_KEYUP:
+      case WM_SYSKEYUP:
+        key(form->EventsOf(GetDlgCtrlID(window)).keyUp);
+        break;
+    }
   }
-  return DefSubclassProc(window, message, wParam, lParam);
+  return CallWindowProcW(systemEditProc, window, message, wParam, lParam);
 }
