@@ -244,6 +244,7 @@ TEST_F(SwitchTest, ShowWindowTwoBringsItBackNormalAndInFront) {
   ShowWindowTwo(*form);
   EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(host->second) && !IsZoomed(host->second); }));
   EXPECT_TRUE(PumpUntil([&] { return GetForegroundWindow() == host->second; }));
+  ASSERT_TRUE(host->Settle());  // on top and off again are asked without waiting
   EXPECT_FALSE(IsTopmost(host->second));
 }
 
