@@ -53,9 +53,6 @@ bool ShowWindowWithin(HWND window, int command) {
 }
 
 namespace {
-// QS_KEY | QS_MOUSEMOVE | QS_MOUSEBUTTON | QS_POSTMESSAGE | QS_TIMER | QS_PAINT |
-// QS_SENDMESSAGE | QS_HOTKEY: everything but raw input.
-constexpr DWORD kWakeMask = 0xFF;
 
 // Without a timer, wait for messages against the tick count; the pause still ends
 // at its deadline and never spins.
@@ -64,7 +61,7 @@ void WaitWithoutTimer(int32_t milliseconds) {
   for (;;) {
     const ULONGLONG now = GetTickCount64();
     if (now >= deadline) return;
-    const DWORD result = MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(deadline - now), kWakeMask);
+    const DWORD result = MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(deadline - now), kDispatchWakeMask);
     if (result == WAIT_TIMEOUT) return;
     if (result == WAIT_FAILED) {  // not even messages can be waited for: sit out the rest
       Sleep(static_cast<DWORD>(deadline - now));
@@ -121,17 +118,9 @@ UniqueHandle SetPauseTimer(LONGLONG dueTime) {
 // fail, the pause ends on the clock at the same deadline.
 void WaitOnTimer(HANDLE timer, int32_t milliseconds) {
   const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(milliseconds > 0 ? milliseconds : 0);
-  HANDLE handles[] = {timer};
-  for (;;) {
-    const DWORD result = MsgWaitForMultipleObjects(1, handles, FALSE, INFINITE, kWakeMask);
-    if (result == WAIT_OBJECT_0) return;
-    if (result == WAIT_FAILED) {
-      const ULONGLONG now = GetTickCount64();
-      if (now < deadline) WaitWithoutTimer(static_cast<int32_t>(deadline - now));
-      return;
-    }
-    ProcessPendingEvents();
-  }
+  if (WaitDispatching(timer, INFINITE)) return;
+  const ULONGLONG now = GetTickCount64();
+  if (now < deadline) WaitWithoutTimer(static_cast<int32_t>(deadline - now));
 }
 
 }  // namespace

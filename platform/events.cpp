@@ -26,13 +26,11 @@ void ProcessPendingEvents() {
 }
 
 bool WaitDispatching(HANDLE object, DWORD milliseconds) {
-  // Every kind of message but raw input, as a pause wakes for.
-  constexpr DWORD kWakeMask = 0xFF;
   const ULONGLONG deadline = GetTickCount64() + milliseconds;
   for (;;) {
     const ULONGLONG now = GetTickCount64();
-    const DWORD left = now < deadline ? static_cast<DWORD>(deadline - now) : 0;
-    const DWORD result = MsgWaitForMultipleObjects(1, &object, FALSE, left, kWakeMask);
+    const DWORD left = milliseconds == INFINITE ? INFINITE : now < deadline ? static_cast<DWORD>(deadline - now) : 0;
+    const DWORD result = MsgWaitForMultipleObjects(1, &object, FALSE, left, kDispatchWakeMask);
     if (result == WAIT_OBJECT_0) return true;
     if (result != WAIT_OBJECT_0 + 1) return false;  // the time is up, or the wait failed
     ProcessPendingEvents();

@@ -15,8 +15,14 @@ void DispatchEvent(MSG& msg);
 // WM_QUIT, which stays queued for the loop that owns it.
 void ProcessPendingEvents();
 
-// Waits up to the given time for the object to be signalled, dispatching messages as
-// they come, as a pause does; true when it was signalled in time.
+// What wakes a wait that dispatches: QS_KEY | QS_MOUSEMOVE | QS_MOUSEBUTTON |
+// QS_POSTMESSAGE | QS_TIMER | QS_PAINT | QS_SENDMESSAGE | QS_HOTKEY, everything but
+// raw input.
+constexpr DWORD kDispatchWakeMask = 0xFF;
+
+// Waits up to the given time (INFINITE: for ever) for the object to be signalled,
+// dispatching messages as they come; true when it was signalled in time, false when
+// the time is up or the object cannot be waited for.
 bool WaitDispatching(HANDLE object, DWORD milliseconds);
 
 // Runs until WM_QUIT; returns its exit code.

@@ -76,17 +76,15 @@ LRESULT CALLBACK Form::EditProc(HWND window, UINT message, WPARAM wParam, LPARAM
     const int32_t vk = static_cast<int32_t>(wParam);
     handler(TranslateKeypad(vk), ModifierBits(vk));
   };
-  if (form) {
-    switch (message) {
-      case WM_KEYDOWN:
-      case WM_SYSKEYDOWN:
-        key(form->EventsOf(GetDlgCtrlID(window)).keyDown);
-        break;
-      case WM_KEYUP:
-      case WM_SYSKEYUP:
-        key(form->EventsOf(GetDlgCtrlID(window)).keyUp);
-        break;
-    }
+  switch (message) {  // the form is there: it was set before this procedure was
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+      key(form->EventsOf(GetDlgCtrlID(window)).keyDown);
+      break;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+      key(form->EventsOf(GetDlgCtrlID(window)).keyUp);
+      break;
   }
   return CallWindowProcW(systemEditProc, window, message, wParam, lParam);
 }

@@ -40,8 +40,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   BindMainWindowEvents(mainWindow);
   mainWindow.Create(true);
   mainWindow.Show();
+  // A WM_QUIT from elsewhere ends the loop with the window still there: it goes with
+  // mainWindow, and the windows the switch hid are given back as it goes.
   RunMessageLoop();
-  // A WM_QUIT from elsewhere ends the loop with the window still there.
-  GiveBackOwnHiddenWindows();
   return 0;
 }
