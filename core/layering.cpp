@@ -28,6 +28,22 @@ Layering LayeringOf(HWND window) {
   return layering;
 }
 
+bool SameLayering(const Layering& now, const Layering& before) {
+  if (now.layered != before.layered) return false;
+  if (!before.layered || !before.readable) return true;
+  if (!now.readable || now.flags != before.flags) return false;
+  return (!(before.flags & LWA_ALPHA) || now.alpha == before.alpha) &&
+         (!(before.flags & LWA_COLORKEY) || now.key == before.key);
+}
+
+void ApplyLayering(HWND window, const Layering& layering) {
+  if (!layering.layered) {
+    DropLayered(window);
+  } else if (layering.readable) {
+    SetOwnAttributes(window, layering);
+  }
+}
+
 bool RestoreLayering(HWND window, const Layering& before) {
   if (!before.layered) return CallWithin(window, [window] { DropLayered(window); });
   if (before.readable) CallInTurn(window, [window, before] { SetOwnAttributes(window, before); });

@@ -23,6 +23,13 @@ Layering LayeringOf(HWND window);
 // been called on it: such a window is not faded.
 inline bool DrawsItsOwnLayers(const Layering& layering) { return layering.layered && !layering.readable; }
 
+// Whether a window with layering now is as one with layering before: the same style bit
+// and, where they can be read, the same attributes.
+bool SameLayering(const Layering& now, const Layering& before);
+
+// Gives the window that layering at once: may wait for its program. Allocates nothing.
+void ApplyLayering(HWND window, const Layering& layering);
+
 // Gives the window its layering back. False when its program did not answer in time;
 // the layering is given back all the same as soon as it answers.
 bool RestoreLayering(HWND window, const Layering& before);

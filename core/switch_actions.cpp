@@ -1,11 +1,14 @@
 #include "core/switch_actions.h"
 
+#include <utility>
+
 #include "core/controls.h"
 #include "core/fade.h"
-#include "core/hidden_mark.h"
 #include "core/layering.h"
+#include "core/show_watch.h"
 #include "core/window_helpers.h"
 #include "core/window_lookup.h"
+#include "core/window_record.h"
 #include "platform/form.h"
 #include "platform/handle_value.h"
 #include "platform/text.h"
@@ -19,36 +22,106 @@ constexpr char kNoWindowOne[] = "请指定一个要切换的窗口";
 constexpr char kWindowOneClosed[] = "要切换的窗口被关闭了";
 constexpr char kWindowOneNotAnswering[] = "要切换的窗口没有响应";
 
+// One switch at a time. A pause dispatches messages, so without this every press of
+// the hotkey during a fade would run a whole switch inside the running one.
+bool switchRunning = false;
+// Ctrl+1 during a switch: the user's last word, so window 2 ends in front of window 1.
+HWND windowTwoToFront = nullptr;
+
 void Pause() { PumpedDelay(kPauseMilliseconds); }
+
+// A pause, after which the switch goes on only while the program does: its window
+// going during the pause, or the session's end, means the program is ending.
+bool PauseGoesOn(const Form& form) {
+  Pause();
+  return form.Window() != nullptr && !ProgramEnding();
+}
 
 // A slot holds the window that was under the picker, perhaps a child; the actions
 // always work on its top-level owner.
 HWND ResolveSlot(const Form& form, int slot) { return RootOwnerOf(HandleFrom(TextToInt(form.Text(slot)))); }
 
+// Foreground and at the front of the ordinary windows; a window that was in the
+// topmost band stays there, at its front.
+void BringToFront(HWND window) {
+  if (IsTopmostWindow(window)) {
+    PinWindow(window, true);
+    return;
+  }
+  RecordTopmost(window, false);
+  PinWindow(window, true);                               // foreground and on top of everything...
+  if (PinWindow(window, false)) SettleTopmost(window);  // ...then back among the ordinary windows, still in front
+}
+
+class SwitchInProgress {
+ public:
+  explicit SwitchInProgress(const Form& form) : form_(form) {
+    switchRunning = true;
+    windowTwoToFront = nullptr;
+  }
+  ~SwitchInProgress() {
+    switchRunning = false;
+    HWND two = std::exchange(windowTwoToFront, nullptr);
+    if (two && form_.Window() && !ProgramEnding()) BringToFront(two);
+  }
+  SwitchInProgress(const SwitchInProgress&) = delete;
+  SwitchInProgress& operator=(const SwitchInProgress&) = delete;
+
+ private:
+  const Form& form_;
+  const ChangingWindows changing_;
+};
+
+struct WindowOneBefore {
+  Layering layering;
+  bool topmost;
+};
+
 // Window 1's program stopped answering in the middle of the switch. It gets its window
-// back as the switch found it, and not on top, as soon as it answers again.
-void GiveBackUnanswered(Form& form, HWND windowOne, const Layering& before) {
-  RestoreLayeringLater(windowOne, before);
-  CallWithoutWaiting(windowOne,
-                     [windowOne] { SetWindowPos(windowOne, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE); });
+// back as the switch found it, and not on top, as soon as it answers again; it stays
+// shown, as asked.
+void GiveBackUnanswered(Form& form, HWND windowOne, const WindowOneBefore& before) {
+  SettleVisibility(windowOne);
+  CallWithoutWaiting(windowOne, [windowOne, before] {
+    if (!before.topmost) SetWindowPos(windowOne, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
+    SettleTopmost(windowOne);
+    ApplyLayering(windowOne, before.layering);
+    SettleLayeringIfAsRecorded(windowOne);
+  });
   form.SetText(标签10, kWindowOneNotAnswering);
+}
+
+// The switch is over: window 1 stays shown, as asked, and gets back the topmost state
+// and the layering it had before, which it shows no sign of but for the memory and the
+// drawing that layering costs. What of its record it now matches goes.
+void FinishWindowOne(Form& form, HWND windowOne, const WindowOneBefore& before) {
+  SettleVisibility(windowOne);
+  // Opaque first, then out of the topmost band, then its own layering.
+  if (before.topmost || PinWindow(windowOne, false)) SettleTopmost(windowOne);
+  if (!RestoreLayering(windowOne, before.layering)) return GiveBackUnanswered(form, windowOne, before);
+  SettleLayeringIfAsRecorded(windowOne);
+  form.SetText(标签10, "");
 }
 
 // A window that draws its own layers is brought up without a fade: nothing may touch
 // its layering.
-void BringUpUnfaded(Form& form, HWND windowOne, const Layering& before) {
+void BringUpUnfaded(Form& form, HWND windowOne, const WindowOneBefore& before) {
   if (!ShowWindowWithin(windowOne, SW_SHOWMAXIMIZED)) return GiveBackUnanswered(form, windowOne, before);
-  Pause();
+  if (!PauseGoesOn(form)) return GiveBackWindow(windowOne);
   PinWindow(windowOne, true);
-  Pause();
-  PinWindow(windowOne, false);
-  form.SetText(标签10, "");
+  if (!PauseGoesOn(form)) return GiveBackWindow(windowOne);
+  FinishWindowOne(form, windowOne, before);
 }
 
 }  // namespace
 
 void SwitchWindows(Form& form) {
-  if (form.Checked(选择框2)) HideAndMark(ResolveSlot(form, 编辑框4));
+  if (switchRunning || ProgramEnding()) return;  // the running one ends as it would, within one fade
+  const SwitchInProgress running(form);
+  if (form.Checked(选择框2)) {
+    HWND windowTwo = ResolveSlot(form, 编辑框4);
+    if (HideAndRecord(windowTwo)) WatchForShow(windowTwo);
+  }
   if (!form.Checked(选择框1)) return;
 
   HWND windowOne = ResolveSlot(form, 编辑框1);
@@ -67,42 +140,48 @@ void SwitchWindows(Form& form) {
     form.SetText(标签10, kWindowOneNotAnswering);
     return;
   }
-  const Layering before = LayeringOf(windowOne);
-  if (DrawsItsOwnLayers(before)) return BringUpUnfaded(form, windowOne, before);
+  // How window 1 is, written on it before anything changes, so that whatever ends the
+  // program in the middle of the switch, it gets back.
+  const WindowOneBefore before{LayeringOf(windowOne), IsTopmostWindow(windowOne)};
+  RecordVisibility(windowOne);
+  RecordTopmost(windowOne, before.topmost);
+  if (DrawsItsOwnLayers(before.layering)) return BringUpUnfaded(form, windowOne, before);
+  RecordLayering(windowOne);
 
   if (!SetWindowAlpha(windowOne, 0)) return GiveBackUnanswered(form, windowOne, before);
-  Pause();
+  if (!PauseGoesOn(form)) return GiveBackWindow(windowOne);
   if (!ShowWindowWithin(windowOne, SW_SHOWMAXIMIZED)) return GiveBackUnanswered(form, windowOne, before);
-  Pause();
+  if (!PauseGoesOn(form)) return GiveBackWindow(windowOne);
   PinWindow(windowOne, true);
-  Pause();
+  if (!PauseGoesOn(form)) return GiveBackWindow(windowOne);
 
   // The number of steps is read once; the divisor anew in every step, so a slider
   // moved during the fade changes the steps still to come.
   const int32_t steps = form.Position(滑块条1);
   for (int32_t step = 1; step <= steps; ++step) {
-    // The program is ending (its window went during a pause): skip to the end, so that
-    // window 1 is given back at once rather than after the whole fade.
-    if (!form.Window()) break;
     SetWindowAlpha(windowOne, FadeStepAlpha(form.Position(滑块条1), step));
-    Pause();
+    // The program is ending: window 1 goes back at once as it was, rather than after
+    // the whole fade.
+    if (!PauseGoesOn(form)) return GiveBackWindow(windowOne);
   }
-  Pause();
+  if (!PauseGoesOn(form)) return GiveBackWindow(windowOne);
   SetWindowAlpha(windowOne, 255);
-  Pause();
-  // Faded in: it leaves the topmost band, opaque, and then gets its own layering back,
-  // which it shows no sign of but for the memory and the drawing that layering costs.
-  PinWindow(windowOne, false);
-  if (!RestoreLayering(windowOne, before)) return GiveBackUnanswered(form, windowOne, before);
-  form.SetText(标签10, "");
+  if (!PauseGoesOn(form)) return GiveBackWindow(windowOne);
+  FinishWindowOne(form, windowOne, before);
 }
 
 void ShowWindowTwo(Form& form) {
+  if (ProgramEnding()) return;
   HWND windowTwo = ResolveSlot(form, 编辑框4);
   ShowWindowAsyncForward(windowTwo, SW_SHOWNORMAL);
-  Unmark(windowTwo);  // after the show: a window is never hidden without its mark
-  PinWindow(windowTwo, true);   // foreground and on top of everything...
-  PinWindow(windowTwo, false);  // ...then back among the ordinary windows, still in front
+  SettleVisibility(windowTwo);  // after the show: a window is never hidden without its record
+  BringToFront(windowTwo);
+  if (switchRunning) windowTwoToFront = windowTwo;
 }
 
-void ApplyTransparency(Form& form) { SetWindowAlpha(ResolveSlot(form, 编辑框4), form.Position(滑块条2)); }
+void ApplyTransparency(Form& form) {
+  if (ProgramEnding()) return;
+  HWND windowTwo = ResolveSlot(form, 编辑框4);
+  RecordLayering(windowTwo);  // the user's opacity holds while Tovrin runs, and no longer
+  SetWindowAlpha(windowTwo, form.Position(滑块条2));
+}

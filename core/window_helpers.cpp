@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/fade.h"
+#include "core/window_record.h"
 #include "platform/events.h"
 #include "platform/gbk.h"
 #include "platform/win_handles.h"
@@ -10,10 +11,15 @@
 
 HWND RootOwnerOf(HWND window) {
   if (!window) return nullptr;
-  HWND root = GetAncestor(window, GA_ROOTOWNER);
+  HWND root = GetAncestor(window, GA_ROOT);
   // Wine answers the handle itself for a dead one; Windows answers 0. Promise 0. Only a
   // handle that answers itself needs asking whether it names a window at all.
-  if (root == window && !IsWindow(window)) return nullptr;
+  if (!root || (root == window && !IsWindow(window))) return nullptr;
+  // Many programs own their windows by a hidden one (an application window, a window
+  // that keeps them off the taskbar): the user sees and means the owned window. An
+  // owner that Tovrin hid is still one the user sees.
+  for (HWND owner; (owner = GetWindow(root, GW_OWNER)) != nullptr && (IsWindowVisible(owner) || HiddenByTovrin(owner));)
+    root = owner;
   return root;
 }
 
@@ -40,13 +46,15 @@ bool SetWindowAlpha(HWND window, int32_t alpha) {
   });
 }
 
-void PinWindow(HWND window, bool pin) {
-  CallInTurn(window, [window, pin] {
+bool PinWindow(HWND window, bool pin) {
+  return CallInTurn(window, [window, pin] {
     if (pin) SetForegroundWindowForward(window);
     SetWindowPos(window, pin ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                  SWP_NOSIZE | SWP_NOMOVE | SWP_ASYNCWINDOWPOS);
   });
 }
+
+bool IsTopmostWindow(HWND window) { return (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
 
 bool ShowWindowWithin(HWND window, int command) {
   return CallWithin(window, [window, command] { ShowWindow(window, command); });

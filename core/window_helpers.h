@@ -11,8 +11,9 @@
 #include <functional>
 #include <string>
 
-// The top-level window reached through parents and owners; 0 for 0 and for a handle
-// that names no window.
+// The top-level window reached through parents and owners, short of an owner that is
+// not visible (one that Tovrin hid counts as visible); 0 for 0 and for a handle that
+// names no window.
 HWND RootOwnerOf(HWND window);
 
 // The title as GBK; empty for 0 and for a window without one.
@@ -24,8 +25,12 @@ std::string WindowTitleOf(HWND window);
 bool SetWindowAlpha(HWND window, int32_t alpha);
 
 // pin: foreground, then topmost. Not pin: out of the topmost band, nothing else. Both
-// are asked of the window's thread without waiting for it.
-void PinWindow(HWND window, bool pin);
+// are asked of the window's thread without waiting for it. True when asked at once,
+// false when queued behind calls that still wait for the window's program.
+bool PinWindow(HWND window, bool pin);
+
+// Whether the window is in the topmost band.
+bool IsTopmostWindow(HWND window);
 
 // ShowWindow, waited for no longer than the answer deadline; false when the window's
 // program did not answer in time (the window is shown when it does).

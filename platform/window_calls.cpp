@@ -170,16 +170,17 @@ bool CallWithin(HWND window, std::function<void()> call) {
   return true;
 }
 
-void CallInTurn(HWND window, std::function<void()> call) {
+bool CallInTurn(HWND window, std::function<void()> call) {
   // Only windows of other threads have lanes.
   const std::shared_ptr<Lane> lane = FindLane(window);
   if (!lane || NothingInFlight(*lane)) {
     call();
-    return;
+    return true;
   }
   auto queued = std::make_shared<Call>();
   queued->run = std::move(call);
   Enqueue(lane, std::move(queued));
+  return false;
 }
 
 void CallWithoutWaiting(HWND window, std::function<void()> call) {

@@ -26,8 +26,8 @@ bool CallWithin(HWND window, std::function<void()> call);
 // For calls that never wait for the window's program (SetLayeredWindowAttributes,
 // SetForegroundWindow, ShowWindowAsync, SetWindowPos with SWP_ASYNCWINDOWPOS): made at
 // once, unless calls for the window are still waiting for its program; then it is queued
-// behind them so as not to overtake them.
-void CallInTurn(HWND window, std::function<void()> call);
+// behind them so as not to overtake them. True when it was made at once.
+bool CallInTurn(HWND window, std::function<void()> call);
 
 // For calls that may wait for the window's program but need no answer now: always made
 // on the window's helper thread, behind what is queued there. Never waits.

@@ -1,7 +1,7 @@
 #include "shell/app.h"
 
 #include "core/controls.h"
-#include "core/hidden_mark.h"
+#include "core/window_record.h"
 #include "core/switch_actions.h"
 #include "core/window_helpers.h"
 #include "hotkeys/capture_box.h"
@@ -49,7 +49,7 @@ void OnMenu(Form& form, int item) {
       ShowWindowAsyncForward(form.Window(), SW_HIDE);
       break;
     case 退出程序:
-      form.PostDestroy();  // the windows the switch hid are given back as it goes
+      form.PostDestroy();  // the windows Tovrin changed are given back as it goes
       break;
   }
 }
@@ -71,10 +71,10 @@ void BindMainWindowEvents(Form& form) {
   form.events.closeRequested = [&form] { return CloseToTray(form); };
   form.events.tray = [&form](int kind) { OnTray(form, kind); };
   form.events.menuSelected = [&form](int item) { OnMenu(form, item); };
-  // However the window goes, no window the switch hid may stay hidden: nothing else
-  // would ever show it again.
-  form.events.destroyed = [] { GiveBackOwnHiddenWindows(); };
-  form.events.sessionEnding = [] { GiveBackOwnHiddenWindows(); };
+  // However the window goes, every window Tovrin changed is given back as it was:
+  // nothing else would ever show a hidden one again or take a layering off.
+  form.events.destroyed = [] { GiveBackOwnChanges(); };
+  form.events.sessionEnding = [] { GiveBackForGood(); };
 
   form.On(按钮1).clicked = [&form] { SwitchWindows(form); };
   form.On(显示窗口).clicked = [&form] { ShowWindowTwo(form); };

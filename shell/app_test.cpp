@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/controls.h"
-#include "core/hidden_mark.h"
+#include "core/window_record.h"
 #include "core/switch_actions.h"
 #include "platform/handle_value.h"
 #include "platform/text.h"
@@ -108,7 +108,7 @@ TEST_F(AppTest, QuitRemovesTheIconAndGivesBackEveryWindowASwitchHid) {
   ASSERT_TRUE(host.Settle());
   for (HWND given : {host.main, host.second}) {
     EXPECT_TRUE(IsWindowVisible(given));
-    EXPECT_EQ(MarkOf(given), 0u);
+    EXPECT_EQ(RecordOwnerOf(given), 0u);
   }
   EXPECT_FALSE(IsWindowVisible(host.tool)) << "hidden by its own program";
 }

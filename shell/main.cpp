@@ -1,7 +1,7 @@
 // Tovrin: hides one window and fades another in on a global hotkey, from the tray.
 #include <windows.h>
 
-#include "core/hidden_mark.h"
+#include "core/window_record.h"
 #include "platform/events.h"
 #include "platform/form.h"
 #include "platform/win_handles.h"
@@ -32,8 +32,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     return 0;
   }
 
-  // An instance that was killed, or crashed before it could, left windows hidden.
-  GiveBackWindowsOfEndedInstances();
+  // An instance that was killed, or crashed before it could, left windows changed.
+  GiveBackChangesOfEndedInstances();
   GiveBackOnCrash();
 
   Form mainWindow(MainWindowSpec());
@@ -41,7 +41,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   mainWindow.Create(true);
   mainWindow.Show();
   // A WM_QUIT from elsewhere ends the loop with the window still there: it goes with
-  // mainWindow, and the windows the switch hid are given back as it goes.
+  // mainWindow, and the windows Tovrin changed are given back as it goes.
   RunMessageLoop();
   return 0;
 }

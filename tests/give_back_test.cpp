@@ -1,15 +1,19 @@
-// However the running program ends, no window that a switch hid stays hidden: it gives
-// them back itself when it can (WM_QUIT from elsewhere, the end of the session, a
-// crash), and the next start gives them back when it could not (killed).
+// However the running program ends, every window it changed is given back as it was:
+// shown again if it hid it, its own layering and opacity back, its topmost state back.
+// It gives them back itself when it can (its menu, WM_QUIT from elsewhere, the end of
+// the session, a crash), and the next start gives them back when it could not (killed).
+// A window shown again by another hand is no longer its to give back.
 #include <windows.h>
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "core/controls.h"
-#include "core/hidden_mark.h"
+#include "core/window_record.h"
 #include "platform/handle_value.h"
 #include "tests/support/hotkey_test_support.h"
 #include "tests/test_support.h"
@@ -23,6 +27,164 @@ void Crash(const TovrinProcess& tovrin) {
   auto nowhere = reinterpret_cast<LPTHREAD_START_ROUTINE>(static_cast<uintptr_t>(0x10));
   HANDLE thread = CreateRemoteThread(tovrin.process(), nullptr, 0, nowhere, nullptr, 0, nullptr);
   if (thread) CloseHandle(thread);
+}
+
+// The ways the program can end that the tests below go through. Each leaves a program
+// running afterwards where it ended without a chance to give anything back, and a
+// crash is followed by a new start too, which must leave what the crash gave back as
+// it is.
+struct Ending {
+  const char* how;
+  std::function<void(TovrinProcess&)> end;
+  bool startAgain;
+};
+
+const Ending kQuit{"退出程序", [](TovrinProcess& t) { PostMessageW(t.mainWindow(), WM_COMMAND, 退出程序, 0); }, false};
+const Ending kKill{"killed, then started again", [](TovrinProcess& t) { t.Kill(); }, true};
+const Ending kCrash{"crashed, then started again", Crash, true};
+// The system ends the process soon after the session's end is announced.
+const Ending kSessionEnd{"session ending",
+                         [](TovrinProcess& t) {
+                           SendMessageW(t.mainWindow(), WM_ENDSESSION, TRUE, 0);
+                           PumpFor(200);
+                           t.Kill();
+                         },
+                         false};
+
+// Ends the program that way; the program that runs afterwards, if any.
+std::unique_ptr<TovrinProcess> End(std::unique_ptr<TovrinProcess> tovrin, const Ending& ending) {
+  ending.end(*tovrin);
+  EXPECT_NE(tovrin->WaitForExit(), STILL_ACTIVE);
+  if (!ending.startAgain) return tovrin;
+  auto next = std::make_unique<TovrinProcess>();
+  EXPECT_TRUE(next->mainWindow());
+  return next;
+}
+
+void Designate(const TovrinProcess& tovrin, HWND one, HWND two) {
+  SetControlText(tovrin.control(编辑框1), one ? std::to_wstring(HandleValue(one)) : L"");
+  SetControlText(tovrin.control(编辑框4), std::to_wstring(HandleValue(two)));
+}
+
+// How a window looks from outside, as far as Tovrin may change it.
+struct Looks {
+  bool visible;
+  LONG_PTR exStyle;  // the layered and topmost bits among the rest
+  int alpha;         // -1: none
+  bool operator==(const Looks& other) const {
+    return visible == other.visible && exStyle == other.exStyle && alpha == other.alpha;
+  }
+};
+Looks LooksOf(HWND window) { return {IsWindowVisible(window) != FALSE, ExStyleWithoutEdge(window), LayeredAlpha(window)}; }
+std::ostream& operator<<(std::ostream& out, const Looks& looks) {
+  return out << (looks.visible ? "visible" : "hidden") << ", ex-style 0x" << std::hex << looks.exStyle << std::dec
+             << ", alpha " << looks.alpha;
+}
+
+TEST(GiveBack, WindowTwosOpacityFromTheSliderIsGivenBackWhenTheProgramGoes) {
+  for (const Ending* ending : {&kQuit, &kKill, &kCrash}) {
+    WindowHost host(L"made transparent");
+    const struct {
+      const char* name;
+      HWND window;
+    } windows[] = {{"not layered", host.second}, {"layered by its program at 200", host.layered}};
+    for (const auto& w : windows) {
+      SCOPED_TRACE(testing::Message() << ending->how << ", " << w.name);
+      const Looks before = LooksOf(w.window);
+      auto tovrin = std::make_unique<TovrinProcess>();
+      ASSERT_TRUE(tovrin->mainWindow());
+      Designate(*tovrin, host.main, w.window);
+      // The user drags the slider to 0: invisible, and the picker cannot find it.
+      HWND slider = tovrin->control(滑块条2);
+      SendMessageW(slider, TBM_SETPOS, TRUE, 1);
+      SendMessageW(slider, WM_KEYDOWN, VK_LEFT, 0);
+      ASSERT_TRUE(PumpUntil([&] { return LayeredAlpha(w.window) == 0; }));
+
+      tovrin = End(std::move(tovrin), *ending);
+      ASSERT_TRUE(host.Settle());
+      EXPECT_TRUE(PumpUntil([&] { return LooksOf(w.window) == before; })) << LooksOf(w.window) << " for " << before;
+      EXPECT_EQ(RecordOwnerOf(w.window), 0u);
+    }
+  }
+}
+
+TEST(GiveBack, WindowOneOfASwitchCutShortIsGivenBackAsItWas) {
+  const struct {
+    const Ending& ending;
+    bool hangs;  // its program stops answering in the middle of the fade
+  } cases[] = {{kQuit, false}, {kKill, false}, {kCrash, false}, {kSessionEnd, false}, {kKill, true}};
+  for (const auto& c : cases) {
+    WindowHost host(L"cut short");
+    const struct {
+      const char* name;
+      HWND window;
+    } windows[] = {{"plain", host.second}, {"layered by its program at 200", host.layered}, {"topmost", host.topmost}};
+    for (const auto& w : windows) {
+      SCOPED_TRACE(testing::Message() << c.ending.how << (c.hangs ? " while it hangs" : "") << ", " << w.name);
+      ASSERT_TRUE(host.Answers());
+      const Looks before = LooksOf(w.window);
+      auto tovrin = std::make_unique<TovrinProcess>();
+      ASSERT_TRUE(tovrin->mainWindow());
+      Designate(*tovrin, w.window, host.main);
+      SendMessageW(tovrin->control(滑块条1), TBM_SETPOS, TRUE, 300);  // a fade of seconds
+      PostMessageW(tovrin->control(按钮1), BM_CLICK, 0, 0);
+      ASSERT_TRUE(PumpUntil([&] {
+        const int alpha = LayeredAlpha(w.window);
+        return alpha > 0 && alpha < 150;
+      })) << "the fade is under way";
+      if (c.hangs) host.Hang(3000);
+
+      tovrin = End(std::move(tovrin), c.ending);
+      ASSERT_TRUE(PumpUntil([&] { return host.Answers(); }, 10000));
+      ASSERT_TRUE(host.Settle());
+      EXPECT_TRUE(PumpUntil([&] { return LooksOf(w.window) == before; })) << LooksOf(w.window) << " for " << before;
+      EXPECT_EQ(RecordOwnerOf(w.window), 0u);
+      ShowWindow(host.main, SW_SHOWNOACTIVATE);
+      ShowWindow(w.window, SW_RESTORE);
+    }
+  }
+}
+
+TEST(GiveBack, WindowShownAgainByAnotherHandIsNeverShownByTheGiveBack) {
+  using Show = WindowHost::Show;
+  const struct {
+    const char* name;
+    bool sameWindow;  // window 1 and window 2 are one window: the switch shows what it hid
+    Show byItsProgram;
+    bool reported;  // the show reported as Windows does; Wine reports none
+    const Ending& ending;
+  } cases[] = {
+      {"window 1 is window 2", true, Show::kShow, false, kQuit},
+      {"shown again from its tray icon", false, Show::kShow, true, kKill},
+      {"shown again, unreported as under Wine", false, Show::kShow, false, kCrash},
+      {"shown for a moment only", false, Show::kShowAndHideAgain, true, kSessionEnd},
+      {"window 1 is window 2, killed", true, Show::kShow, false, kKill},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.name << ", " << c.ending.how);
+    WindowHost host(L"shown again");
+    HWND window = host.second;
+    auto tovrin = std::make_unique<TovrinProcess>();
+    ASSERT_TRUE(tovrin->mainWindow());
+    Designate(*tovrin, c.sameWindow ? window : nullptr, window);
+    SendMessageW(tovrin->control(滑块条1), TBM_SETPOS, TRUE, 5);
+    if (!c.sameWindow) SendMessageW(tovrin->control(选择框1), BM_SETCHECK, BST_UNCHECKED, 0);  // only hides
+    SendMessageW(tovrin->control(按钮1), BM_CLICK, 0, 0);
+    ASSERT_TRUE(host.Settle());
+    ASSERT_EQ(IsWindowVisible(window) != FALSE, c.sameWindow);
+    if (!c.sameWindow) {
+      PumpFor(600);  // hidden a while, as windows are
+      ASSERT_TRUE(host.ShowByItsProgram(window, c.byItsProgram, c.reported));
+    }
+    // Tovrin sees the show for itself; its record of the hide goes.
+    EXPECT_TRUE(PumpUntil([&] { return !RecordOwnerOf(window); }));
+    // Later the window's own program hides it, and Tovrin ends.
+    ASSERT_TRUE(host.ShowByItsProgram(window, Show::kHide, false));
+    tovrin = End(std::move(tovrin), c.ending);
+    ASSERT_TRUE(host.Settle());
+    PumpFor(300);
+    EXPECT_FALSE(IsWindowVisible(window)) << "shown against its program's will";
+  }
 }
 
 TEST(GiveBack, WindowASwitchHidComesBackHoweverTheProgramEnds) {
@@ -48,7 +210,7 @@ TEST(GiveBack, WindowASwitchHidComesBackHoweverTheProgramEnds) {
     SendMessageW(tovrin->control(按钮1), BM_CLICK, 0, 0);
     ASSERT_TRUE(host.Settle());
     ASSERT_FALSE(IsWindowVisible(host.second));
-    ASSERT_EQ(MarkOf(host.second), tovrin->processId());
+    ASSERT_EQ(RecordOwnerOf(host.second), tovrin->processId());
 
     way.end(*tovrin);
     if (way.ends) {
@@ -61,7 +223,7 @@ TEST(GiveBack, WindowASwitchHidComesBackHoweverTheProgramEnds) {
       ASSERT_TRUE(next->mainWindow());
     }
     EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(host.second) != FALSE; }));
-    EXPECT_EQ(MarkOf(host.second), 0u);
+    EXPECT_EQ(RecordOwnerOf(host.second), 0u);
     EXPECT_NE(GetForegroundWindow(), host.second) << "given back without being activated";
   }
 }
@@ -79,7 +241,7 @@ TEST(GiveBack, SecondStartLeavesTheWindowsOfTheRunningOneAlone) {
   EXPECT_EQ(RunSecondInstance(), 0u);
   ASSERT_TRUE(host.Settle());
   EXPECT_FALSE(IsWindowVisible(host.second));
-  EXPECT_EQ(MarkOf(host.second), tovrin.processId());
+  EXPECT_EQ(RecordOwnerOf(host.second), tovrin.processId());
 }
 
 }  // namespace

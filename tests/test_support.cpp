@@ -38,15 +38,15 @@ WindowHost::WindowHost(const std::wstring& title) {
   DWORD got = 0;
   while (line.find('\n') == std::string::npos && ReadFile(reader.get(), buffer, sizeof buffer, &got, nullptr) && got)
     line.append(buffer, got);
-  long values[7] = {};
+  long values[10] = {};
   const char* at = line.c_str();
   for (long& value : values) {
     char* end = nullptr;
     value = std::strtol(at, &end, 10);
     at = end;
   }
-  HWND* windows[] = {&main, &child, &owned, &tool, &second, &layered, &painted};
-  for (int i = 0; i < 7; ++i) *windows[i] = reinterpret_cast<HWND>(static_cast<intptr_t>(values[i]));
+  HWND* windows[] = {&main, &child, &owned, &tool, &second, &layered, &painted, &hiddenOwner, &ownedByHidden, &topmost};
+  for (int i = 0; i < 10; ++i) *windows[i] = reinterpret_cast<HWND>(static_cast<intptr_t>(values[i]));
   // The host's windows are activated once its message loop runs: before that, any
   // window a test brings to the front can still be covered by one of them.
   WaitForInputIdle(process_.get(), 5000);
@@ -67,6 +67,12 @@ void WindowHost::Hang(DWORD milliseconds) {
 }
 
 bool WindowHost::Answers() const { return Settle(20); }
+
+bool WindowHost::ShowByItsProgram(HWND window, Show what, bool reported) const {
+  DWORD_PTR result = 0;
+  return SendMessageTimeoutW(window, RegisterWindowMessageW(L"TovrinTestHost.Show"), static_cast<WPARAM>(what),
+                             reported ? 1 : 0, SMTO_ABORTIFHUNG, 5000, &result) != 0;
+}
 
 bool WindowHost::Settle(DWORD milliseconds) const {
   // Requests that did not wait (ShowWindowAsync, SWP_ASYNCWINDOWPOS) queue as sent

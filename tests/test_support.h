@@ -23,6 +23,9 @@ class WindowHost {
   HWND main = nullptr, child = nullptr, owned = nullptr, tool = nullptr, second = nullptr;
   HWND layered = nullptr;  // layered by its own program, alpha 200
   HWND painted = nullptr;  // draws itself with UpdateLayeredWindow
+  HWND hiddenOwner = nullptr;    // never shown; owns ownedByHidden
+  HWND ownedByHidden = nullptr;  // visible, owned by hiddenOwner
+  HWND topmost = nullptr;        // in the topmost band
   DWORD processId() const { return processId_; }
   void Terminate();
 
@@ -30,6 +33,11 @@ class WindowHost {
   void Hang(DWORD milliseconds);
   // Whether it takes its messages now.
   bool Answers() const;
+  // The host's program shows or hides one of its windows itself, as from its tray
+  // icon; a show is reported as Windows reports it, or not at all, as under Wine.
+  // Returns once done.
+  enum class Show { kHide = 0, kShow = 1, kShowAndHideAgain = 2 };
+  bool ShowByItsProgram(HWND window, Show what, bool reported) const;
   // Returns once the host has handled every request already made of its windows, the
   // ones that did not wait for it included. False if it does not answer in time.
   bool Settle(DWORD milliseconds = 5000) const;

@@ -7,10 +7,16 @@
 //   second   another overlapped top-level window,
 //   layered  a top-level window its own program made layered, at alpha 200,
 //   painted  a layered window that draws itself with UpdateLayeredWindow,
+//   hiddenOwner    a top-level window never shown, which owns
+//   ownedByHidden  a visible overlapped window, as programs keep windows off the taskbar,
+//   topmost  a window in the topmost band,
 // writes their handles as one line of decimal numbers to its standard output, and
 // runs until it is terminated or its main window is closed. Posted the registered
 // message "TovrinTestHost.Sleep", it stops answering for wParam milliseconds, as a
-// program busy on its UI thread does.
+// program busy on its UI thread does. Posted "TovrinTestHost.Show" to one of its
+// windows, it hides it (wParam 0), shows it (1) or shows it and hides it again at once
+// (2), as a program does from its tray icon; with lParam 1 it reports each show as
+// Windows does (EVENT_OBJECT_SHOW), which Wine does not.
 #include <windows.h>
 
 #include <cstdio>
@@ -18,12 +24,24 @@
 
 namespace {
 
-UINT sleepMessage = 0;
+UINT sleepMessage = 0, showMessage = 0;
+
+void ShowAsAsked(HWND window, WPARAM command, LPARAM reported) {
+  if (command != 0) {
+    ShowWindow(window, SW_SHOWNOACTIVATE);
+    if (reported) NotifyWinEvent(EVENT_OBJECT_SHOW, window, OBJID_WINDOW, CHILDID_SELF);
+  }
+  if (command != 1) ShowWindow(window, SW_HIDE);
+}
 
 LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_DESTROY && GetWindowLongPtrW(window, GWLP_USERDATA) == 1) PostQuitMessage(0);
   if (message == sleepMessage && sleepMessage) {
     Sleep(static_cast<DWORD>(wParam));
+    return 0;
+  }
+  if (message == showMessage && showMessage) {
+    ShowAsAsked(window, wParam, lParam);
     return 0;
   }
   return DefWindowProcW(window, message, wParam, lParam);
@@ -63,6 +81,7 @@ void PaintWithOwnLayers(HWND window, int x, int y, int size) {
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
   sleepMessage = RegisterWindowMessageW(L"TovrinTestHost.Sleep");
+  showMessage = RegisterWindowMessageW(L"TovrinTestHost.Show");
   WNDCLASSW host{};
   host.lpfnWndProc = HostProc;
   host.hInstance = instance;
@@ -88,8 +107,15 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
   PaintWithOwnLayers(painted, 420, 760, 120);
   ShowWindow(painted, SW_SHOWNOACTIVATE);
 
-  char line[160];
-  const HWND windows[] = {main, child, owned, tool, second, layered, painted};
+  // Small and in the corner, out of the way of the tests that point and click.
+  HWND hiddenOwner = Make(0, title + L" hidden owner", WS_OVERLAPPEDWINDOW, 900, 600, nullptr);
+  HWND ownedByHidden = Make(0, title + L" owned by hidden", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 900, 640, hiddenOwner,
+                            240, 160);
+  HWND topmost = Make(WS_EX_TOPMOST, title + L" topmost", WS_POPUP | WS_CAPTION | WS_VISIBLE, 1140, 900, nullptr,
+                      120, 80);
+
+  char line[240];
+  const HWND windows[] = {main, child, owned, tool, second, layered, painted, hiddenOwner, ownedByHidden, topmost};
   int length = 0;
   for (HWND w : windows)
     length += std::snprintf(line + length, sizeof line - length, "%ld ", static_cast<long>(reinterpret_cast<intptr_t>(w)));

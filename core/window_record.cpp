@@ -1,0 +1,232 @@
+#include "core/window_record.h"
+
+#include <cstdint>
+
+#include "core/window_helpers.h"
+#include "platform/form.h"
+#include "platform/window_calls.h"
+
+namespace {
+
+// One property per part of the record, so that each part comes and goes by itself; the
+// owner's goes last, when no part is left. A property's value is never 0, which reads
+// as no property at all.
+constexpr wchar_t kOwner[] = L"Tovrin.ChangedBy";        // the process id
+constexpr wchar_t kVisible[] = L"Tovrin.WasVisible";     // kWasHidden or kWasVisible
+constexpr wchar_t kLayering[] = L"Tovrin.WasLayered";    // EncodeLayering
+constexpr wchar_t kColourKey[] = L"Tovrin.WasColourKey";  // the key, with kKeyPresent
+constexpr wchar_t kTopmost[] = L"Tovrin.WasTopmost";     // kWasNotTopmost or kWasTopmost
+
+constexpr uintptr_t kWasHidden = 1, kWasVisible = 2;
+constexpr uintptr_t kWasNotTopmost = 1, kWasTopmost = 2;
+constexpr uintptr_t kKeyPresent = 0x01000000;
+
+// A full walk of the top-level windows takes a few thousand steps at most; a walk that
+// windows dying under it keep restarting ends all the same.
+constexpr int kMaxWalkSteps = 1 << 16;
+constexpr int kMaxWalkRestarts = 8;
+
+uintptr_t Get(HWND window, const wchar_t* name) { return reinterpret_cast<uintptr_t>(GetPropW(window, name)); }
+
+void Put(HWND window, const wchar_t* name, uintptr_t value) {
+  SetPropW(window, name, reinterpret_cast<HANDLE>(value));
+}
+
+// The record is this process's from now on; the parts an ended instance wrote stay, as
+// they tell how the window was before Tovrin touched it.
+void Claim(HWND window) {
+  const uintptr_t self = GetCurrentProcessId();
+  if (Get(window, kOwner) != self) Put(window, kOwner, self);
+}
+
+void DropOwnerIfEmpty(HWND window) {
+  if (!Get(window, kVisible) && !Get(window, kLayering) && !Get(window, kTopmost)) RemovePropW(window, kOwner);
+}
+
+uintptr_t EncodeLayering(const Layering& layering) {
+  return 1u | (layering.layered ? 2u : 0u) | (layering.readable ? 4u : 0u) | ((layering.flags & 3u) << 3) |
+         (static_cast<uintptr_t>(layering.alpha) << 8);
+}
+
+Layering DecodeLayering(uintptr_t value, uintptr_t key) {
+  Layering layering;
+  layering.layered = (value & 2u) != 0;
+  layering.readable = (value & 4u) != 0;
+  layering.flags = static_cast<DWORD>((value >> 3) & 3u);
+  layering.alpha = static_cast<BYTE>(value >> 8);
+  layering.key = static_cast<COLORREF>(key & 0xFFFFFFu);
+  return layering;
+}
+
+Layering RecordedLayering(HWND window) {
+  return DecodeLayering(Get(window, kLayering), Get(window, kColourKey));
+}
+
+void DropLayeringRecord(HWND window) {
+  RemovePropW(window, kLayering);
+  RemovePropW(window, kColourKey);
+}
+
+bool Visible(HWND window) { return (GetWindowLongPtrW(window, GWL_STYLE) & WS_VISIBLE) != 0; }
+
+// Whether the window's program takes a message now, so that a call that waits for it
+// comes back. No allocation, no helper thread: this also runs on a crash.
+bool Answers(HWND window) {
+  DWORD_PTR result = 0;
+  return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, kAnswerDeadlineMilliseconds,
+                             &result) != 0;
+}
+
+// Walks the top-level windows one by one with GetWindow, which needs no list and so no
+// memory: EnumWindows and FindWindowEx build one. A window that dies under the walk ends
+// its chain, and the walk starts again from the top; what it gave back already carries
+// no record any more.
+template <typename Act>
+void ForEachRecordedWindow(Act act) {
+  int steps = 0, restarts = 0;
+  for (HWND window = GetTopWindow(nullptr); window && steps < kMaxWalkSteps; ++steps) {
+    if (const DWORD owner = static_cast<DWORD>(Get(window, kOwner))) act(window, owner);
+    HWND next = GetWindow(window, GW_HWNDNEXT);
+    if (!next && !IsWindow(window) && restarts++ < kMaxWalkRestarts) next = GetTopWindow(nullptr);
+    window = next;
+  }
+}
+
+// Read by the crashing thread, which may be another than the one that changes windows.
+volatile bool givenBackForGood = false;
+volatile LONG changing = 0;
+DWORD changingThread = 0;
+
+LONG WINAPI GiveBackThenCrash(EXCEPTION_POINTERS*) {
+  GiveBackAsTheProcessDies();
+  return EXCEPTION_CONTINUE_SEARCH;  // and the process ends as it would have
+}
+
+}  // namespace
+
+DWORD RecordOwnerOf(HWND window) { return static_cast<DWORD>(Get(window, kOwner)); }
+
+bool HiddenByTovrin(HWND window) { return Get(window, kVisible) == kWasVisible; }
+
+bool HideAndRecord(HWND window) {
+  // A top-level window is visible when its own style says so; read that way it costs one
+  // round trip to Wine's server instead of two, on the hotkey's path.
+  bool recorded = false;
+  if (Visible(window)) {
+    const uintptr_t visibility = Get(window, kVisible);
+    if (visibility == kWasHidden) {
+      SettleVisibility(window);  // hidden again, as it was
+    } else {
+      Claim(window);
+      if (!visibility) Put(window, kVisible, kWasVisible);
+      recorded = true;
+    }
+  }
+  ShowWindowAsyncForward(window, SW_HIDE);
+  return recorded;
+}
+
+void RecordVisibility(HWND window) {
+  if (Get(window, kVisible)) return;
+  Claim(window);
+  Put(window, kVisible, Visible(window) ? kWasVisible : kWasHidden);
+}
+
+void RecordLayering(HWND window) {
+  if (Get(window, kLayering)) return;
+  const Layering now = LayeringOf(window);
+  Claim(window);
+  if (now.layered && now.readable) Put(window, kColourKey, now.key | kKeyPresent);
+  Put(window, kLayering, EncodeLayering(now));
+}
+
+void RecordTopmost(HWND window, bool topmost) {
+  if (Get(window, kTopmost)) return;
+  Claim(window);
+  Put(window, kTopmost, topmost ? kWasTopmost : kWasNotTopmost);
+}
+
+void SettleVisibility(HWND window) {
+  if (!Get(window, kVisible)) return;
+  RemovePropW(window, kVisible);
+  DropOwnerIfEmpty(window);
+}
+
+void SettleLayeringIfAsRecorded(HWND window) {
+  if (!Get(window, kLayering) || !SameLayering(LayeringOf(window), RecordedLayering(window))) return;
+  DropLayeringRecord(window);
+  DropOwnerIfEmpty(window);
+}
+
+void SettleTopmost(HWND window) {
+  if (!Get(window, kTopmost)) return;
+  RemovePropW(window, kTopmost);
+  DropOwnerIfEmpty(window);
+}
+
+void GiveBackWindow(HWND window, bool waitForAnswer) {
+  // Out of the topmost band first, and only then its layering back, as a switch ends.
+  // The requests that do not wait reach the window's program even if this process is
+  // gone by the time it takes them.
+  if (const uintptr_t topmost = Get(window, kTopmost)) {
+    SetWindowPos(window, topmost == kWasTopmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
+    RemovePropW(window, kTopmost);
+  }
+  if (Get(window, kLayering)) {
+    const Layering before = RecordedLayering(window);
+    const Layering now = LayeringOf(window);
+    // Taking the style bit off waits for the window's program; one that does not answer
+    // keeps this part of the record for a later give-back.
+    const bool waits = !before.layered && now.layered;
+    if (!waits || waitForAnswer || Answers(window)) {
+      if (!SameLayering(now, before)) ApplyLayering(window, before);
+      DropLayeringRecord(window);
+    }
+  }
+  if (const uintptr_t visibility = Get(window, kVisible)) {
+    const bool visible = Visible(window);
+    if (visibility == kWasVisible && !visible) ShowWindowAsyncForward(window, SW_SHOWNOACTIVATE);
+    if (visibility == kWasHidden && visible) ShowWindowAsyncForward(window, SW_HIDE);
+    RemovePropW(window, kVisible);  // shown first, the record after: never hidden without it
+  }
+  DropOwnerIfEmpty(window);
+}
+
+void GiveBackOwnChanges() {
+  ForEachRecordedWindow([](HWND window, DWORD owner) {
+    if (owner == GetCurrentProcessId()) GiveBackWindow(window);
+  });
+}
+
+void GiveBackForGood() {
+  givenBackForGood = true;
+  GiveBackOwnChanges();
+}
+
+bool ProgramEnding() { return givenBackForGood; }
+
+void GiveBackChangesOfEndedInstances() {
+  ForEachRecordedWindow([](HWND window, DWORD owner) {
+    if (owner == GetCurrentProcessId() || ProcessHasForm(owner)) return;
+    GiveBackWindow(window);
+    // Its program does not answer: the rest waits for it on a helper thread, and the
+    // record goes once it is done.
+    if (RecordOwnerOf(window)) CallWithoutWaiting(window, [window] { GiveBackWindow(window, true); });
+  });
+}
+
+ChangingWindows::ChangingWindows() { InterlockedIncrement(&changing); }
+ChangingWindows::~ChangingWindows() { InterlockedDecrement(&changing); }
+
+void GiveBackOnCrash() {
+  changingThread = GetCurrentThreadId();
+  SetUnhandledExceptionFilter(GiveBackThenCrash);
+}
+
+void GiveBackAsTheProcessDies() {
+  givenBackForGood = true;
+  if (GetCurrentThreadId() != changingThread)
+    for (int waited = 0; changing && waited < 1000; waited += 10) Sleep(10);
+  GiveBackOwnChanges();
+}

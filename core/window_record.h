@@ -1,0 +1,80 @@
+// The record that Tovrin keeps on every window of another program that it changes.
+// Before it hides a window, makes it layered or changes its opacity, or moves it into
+// or out of the topmost band, it writes on that window, in window properties that every
+// process can read, which process changed it and how the window was: visible or not,
+// its layering (none, its own opacity and colour key, or layers it draws itself), in
+// the topmost band or not. Nothing goes to disk. A part of the record goes as soon as
+// the window is as it was again, or when the change has become what the user asked for
+// (Ctrl+1 showing window 2 settles its hide; a completed switch settles window 1's
+// show). Whatever ends the program, the windows it still has records of are given back:
+// by itself when it quits, when its message loop is ended from outside, when the
+// session ends, on a crash and in the terminate handler; by the next start when it was
+// killed.
+#pragma once
+
+#include <windows.h>
+
+#include "core/layering.h"
+
+// The process whose record the window carries; 0 for none.
+DWORD RecordOwnerOf(HWND window);
+
+// Whether the window is hidden by Tovrin: a record says it was visible before.
+bool HiddenByTovrin(HWND window);
+
+// Hides the window. One that is visible gets in its record, first, that it was; one that
+// its own program has hidden is not recorded, and so is never shown by a give-back.
+// True when it was recorded.
+bool HideAndRecord(HWND window);
+
+// Before the switch shows window 1: whether it was visible.
+void RecordVisibility(HWND window);
+// Before its layering or opacity changes.
+void RecordLayering(HWND window);
+// Before it is moved into or out of the topmost band.
+void RecordTopmost(HWND window, bool topmost);
+
+// The window is shown, as the user asked, or was shown by some other hand: its
+// visibility is no longer Tovrin's to give back.
+void SettleVisibility(HWND window);
+// The parts of the record that the window now matches go. Safe on any thread.
+void SettleLayeringIfAsRecorded(HWND window);
+void SettleTopmost(HWND window);
+
+// Gives the window back as its record says, and the record goes. What would wait for a
+// program that does not answer (taking WS_EX_LAYERED off) is left, with its part of the
+// record, unless waitForAnswer. Allocates nothing.
+void GiveBackWindow(HWND window, bool waitForAnswer = false);
+
+// Every window that this process has a record of. Allocates nothing, so it also runs
+// on a crash with the heap in ruins.
+void GiveBackOwnChanges();
+
+// The same when the session ends: the system ends the process any moment now, with the
+// window still there, and the program changes nothing more from here on.
+void GiveBackForGood();
+bool ProgramEnding();
+
+// At start-up: the windows recorded by a process that is not a running instance of the
+// program (killed, say). Those of a running instance are left to it; a window whose
+// program does not answer is given back once it does.
+void GiveBackChangesOfEndedInstances();
+
+// Held by an action for as long as it changes windows across pauses (a switch). A crash
+// on another thread waits, for a second at most, until the action has seen that the
+// program is ending and stopped, so that none of its changes lands after the give-back.
+class ChangingWindows {
+ public:
+  ChangingWindows();
+  ~ChangingWindows();
+  ChangingWindows(const ChangingWindows&) = delete;
+  ChangingWindows& operator=(const ChangingWindows&) = delete;
+};
+
+// Gives this process's changed windows back when an exception ends it. Called on the
+// thread that changes windows.
+void GiveBackOnCrash();
+
+// What a crash and the terminate handler do: nothing is changed any more, and every
+// window this process changed is given back. Allocates nothing.
+void GiveBackAsTheProcessDies();

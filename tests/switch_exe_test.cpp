@@ -1,0 +1,167 @@
+// The switch and Ctrl+1 of the running program on windows of another program that are
+// not plain: in the topmost band, owned by a hidden window; and a user who presses
+// again while a switch fades window 1 in.
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/controls.h"
+#include "platform/handle_value.h"
+#include "tests/support/hotkey_test_support.h"
+#include "tests/test_support.h"
+#include "tests/tovrin_process.h"
+
+namespace {
+
+constexpr WPARAM kSwitchHotkeyId = 33002;  // Ctrl+1 is registered first, as 33001
+constexpr wchar_t kBefore[] = L"before the switch";
+
+class SwitchExeTest : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(tovrin.mainWindow()); }
+  void Designate(HWND one, HWND two) {
+    SetControlText(tovrin.control(编辑框1), one ? std::to_wstring(HandleValue(one)) : L"");
+    SetControlText(tovrin.control(编辑框4), std::to_wstring(HandleValue(two)));
+  }
+  void Steps(int steps) { SendMessageW(tovrin.control(滑块条1), TBM_SETPOS, TRUE, steps); }
+  void Click(int button) { SendMessageW(tovrin.control(button), BM_CLICK, 0, 0); }  // returns when it is done
+  std::wstring Status() const { return ControlText(tovrin.control(标签10)); }
+  // Whether a is above b in the z-order.
+  static bool Above(HWND a, HWND b) {
+    for (HWND w = GetWindow(a, GW_HWNDNEXT); w; w = GetWindow(w, GW_HWNDNEXT))
+      if (w == b) return true;
+    return false;
+  }
+
+  WindowHost host{L"not plain"};
+  TovrinProcess tovrin;
+};
+
+TEST_F(SwitchExeTest, WindowInTheTopmostBandStaysThereAndOneOutsideStaysOutside) {
+  const struct {
+    const char* name;
+    HWND window;
+    bool asWindowOne;  // else window 2, hidden by a switch and brought back by Ctrl+1
+  } cases[] = {
+      {"topmost, as window 1", host.topmost, true},
+      {"topmost, as window 2", host.topmost, false},
+      {"not topmost, as window 1", host.second, true},
+      {"not topmost, as window 2", host.second, false},
+  };
+  Steps(5);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool topmostBefore = IsTopmost(c.window);
+    if (c.asWindowOne) {
+      Designate(c.window, host.tool);
+      Click(按钮1);
+    } else {
+      Designate(host.main, c.window);
+      Click(按钮1);
+      ASSERT_TRUE(PumpUntil([&] { return !IsWindowVisible(c.window); }));
+      Click(显示窗口);
+      ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(c.window) != FALSE; }));
+    }
+    ASSERT_TRUE(host.Settle());
+    EXPECT_TRUE(PumpUntil([&] { return GetForegroundWindow() == c.window; }));
+    ASSERT_TRUE(host.Settle());
+    EXPECT_EQ(IsTopmost(c.window), topmostBefore);
+    ShowWindow(host.tool, SW_SHOWNOACTIVATE);
+    ShowWindow(c.window, SW_RESTORE);
+  }
+}
+
+TEST_F(SwitchExeTest, WindowOwnedByAHiddenOwnerIsTheWindowSwitched) {
+  ASSERT_FALSE(IsWindowVisible(host.hiddenOwner));
+  ASSERT_TRUE(IsWindowVisible(host.ownedByHidden));
+  Steps(5);
+  // As window 2: it is the one hidden, and Ctrl+1 brings it back.
+  Designate(nullptr, host.ownedByHidden);
+  SendMessageW(tovrin.control(选择框1), BM_SETCHECK, BST_UNCHECKED, 0);
+  Click(按钮1);
+  ASSERT_TRUE(host.Settle());
+  EXPECT_FALSE(IsWindowVisible(host.ownedByHidden)) << "window 2 left on screen";
+  Click(显示窗口);
+  EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(host.ownedByHidden) != FALSE; }));
+
+  // As window 1: it comes up, and its owner stays hidden.
+  SendMessageW(tovrin.control(选择框1), BM_SETCHECK, BST_CHECKED, 0);
+  Designate(host.ownedByHidden, host.tool);
+  SetControlText(tovrin.control(标签10), kBefore);
+  Click(按钮1);
+  ASSERT_TRUE(host.Settle());
+  EXPECT_EQ(Status(), L"");
+  EXPECT_TRUE(IsZoomed(host.ownedByHidden));
+  EXPECT_EQ(GetForegroundWindow(), host.ownedByHidden);
+  EXPECT_FALSE(IsWindowVisible(host.hiddenOwner)) << "the hidden owner was brought up";
+  EXPECT_FALSE(IsZoomed(host.hiddenOwner));
+
+  // An owner that is visible is still the window switched, also once Tovrin hid it.
+  ShowWindow(host.tool, SW_SHOWNOACTIVATE);
+  SendMessageW(tovrin.control(选择框1), BM_SETCHECK, BST_UNCHECKED, 0);
+  Designate(nullptr, host.owned);
+  Click(按钮1);
+  ASSERT_TRUE(host.Settle());
+  EXPECT_FALSE(IsWindowVisible(host.main));
+  Click(显示窗口);
+  EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(host.main) != FALSE; }));
+}
+
+TEST_F(SwitchExeTest, SwitchesAskedForDuringAFadeStartNoFadeInsideIt) {
+  HWND one = host.second;
+  const LONG_PTR styleBefore = ExStyleWithoutEdge(one);
+  Designate(one, host.tool);
+  Steps(60);
+  SetControlText(tovrin.control(标签10), kBefore);
+  PostMessageW(tovrin.mainWindow(), WM_HOTKEY, kSwitchHotkeyId, 0);
+  ASSERT_TRUE(PumpUntil([&] { return LayeredAlpha(one) > 0; })) << "the fade is under way";
+  // The hotkey held down, the button clicked, and presses posted by the thousand.
+  for (int i = 0; i < 3000; ++i) PostMessageW(tovrin.mainWindow(), WM_HOTKEY, kSwitchHotkeyId, 0);
+  for (int i = 0; i < 20; ++i) PostMessageW(tovrin.control(按钮1), BM_CLICK, 0, 0);
+
+  int previous = 0, falls = 0;
+  PumpUntil([&] {
+    const int alpha = LayeredAlpha(one);
+    if (alpha >= 0 && alpha < previous) ++falls;
+    if (alpha >= 0) previous = alpha;
+    return falls > 0 || !tovrin.Running() || Status() != kBefore;
+  }, 60000);
+  EXPECT_EQ(falls, 0) << "a fade started inside the running one";
+  ASSERT_TRUE(tovrin.Running());
+  EXPECT_EQ(Status(), L"");
+  ASSERT_TRUE(host.Settle());
+  EXPECT_EQ(ExStyleWithoutEdge(one), styleBefore) << "not layered, not topmost";
+  // What was queued meanwhile found the switch running and did nothing.
+  DWORD_PTR result = 0;
+  EXPECT_TRUE(SendMessageTimeoutW(tovrin.mainWindow(), WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 10000, &result));
+  ASSERT_TRUE(host.Settle());
+  EXPECT_EQ(ExStyleWithoutEdge(one), styleBefore);
+  EXPECT_EQ(LayeredAlpha(one), -1);
+}
+
+TEST_F(SwitchExeTest, CtrlOneDuringAFadeEndsWithWindowTwoInFront) {
+  HWND one = host.second, two = host.tool;
+  Designate(one, two);
+  Steps(60);
+  SetControlText(tovrin.control(标签10), kBefore);
+  PostMessageW(tovrin.control(按钮1), BM_CLICK, 0, 0);
+  ASSERT_TRUE(PumpUntil([&] {
+    const int alpha = LayeredAlpha(one);
+    return alpha > 0 && alpha < 150;
+  })) << "the fade is under way";
+  ASSERT_FALSE(IsWindowVisible(two));
+  PostMessageW(tovrin.control(显示窗口), BM_CLICK, 0, 0);
+  ASSERT_TRUE(PumpUntil([&] { return Status() != kBefore; }, 20000)) << "the switch ended";
+  ASSERT_TRUE(host.Settle());
+  EXPECT_TRUE(PumpUntil([&] { return GetForegroundWindow() == two; }));
+  ASSERT_TRUE(host.Settle());
+  EXPECT_TRUE(IsWindowVisible(two));
+  EXPECT_TRUE(Above(two, one)) << "window 1 ended in front of the user's last word";
+  EXPECT_FALSE(IsTopmost(one));
+  EXPECT_FALSE(IsTopmost(two));
+}
+
+}  // namespace
