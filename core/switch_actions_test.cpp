@@ -193,19 +193,25 @@ TEST_F(SwitchTest, CheckBoxesChooseWhatASwitchDoes) {
   }
 }
 
-TEST_F(SwitchTest, SecondSwitchNestedInARunningFadeCompletesAndSoDoesTheFirst) {
-  // On the same window, so the nested switch finds it half faded in.
+TEST_F(SwitchTest, SecondSwitchAskedForDuringAFadeStartsNoFadeAndTheFirstCompletes) {
+  // On the same window, so a second fade would find it half faded in.
   Designate(host->tool, host->second);
   const LONG_PTR styleBefore = ExStyleWithoutEdge(host->tool);
   form->SetPosition(滑块条1, 10);
-  int nested = 0;
-  SwitchAndSample([&](size_t sampleCount) {
-    if (sampleCount == 5 && nested++ == 0) SwitchWindows(*form);
+  int asked = 0;
+  const std::vector<Sample> samples = SwitchAndSample([&](size_t sampleCount) {
+    if (sampleCount == 5 && asked++ == 0) SwitchWindows(*form);
   }, host->tool);
   ASSERT_TRUE(host->Settle());
-  EXPECT_EQ(nested, 1);
+  EXPECT_EQ(asked, 1);
+  int previous = -1;
+  for (const Sample& s : samples) {
+    if (s.alpha < 0) continue;
+    EXPECT_GE(s.alpha, previous) << "a fade started again from 0";
+    previous = s.alpha;
+  }
   EXPECT_EQ(LayeredAlpha(host->tool), -1);
-  EXPECT_EQ(ExStyleWithoutEdge(host->tool), styleBefore) << "the style from before both";
+  EXPECT_EQ(ExStyleWithoutEdge(host->tool), styleBefore) << "the style from before";
   EXPECT_EQ(form->Text(标签10), "");
 }
 
@@ -222,7 +228,7 @@ TEST_F(SwitchTest, FadeWhoseSliderVanishesEndsOpaqueAndNotOnTop) {
 
 TEST_F(SwitchTest, FadeWhoseMainWindowGoesFinishesAtOnce) {
   // "Quit" during a slow fade: the rest of the fade is skipped, not sat out, and
-  // window 1 is left opaque and not on top.
+  // window 1 is given back as it was: not layered and not on top.
   form->SetPosition(滑块条1, 300);
   size_t destroyedAt = 0;
   const std::vector<Sample> samples = SwitchAndSample([&](size_t sampleCount) {

@@ -18,7 +18,9 @@ HWND RootOwnerOf(HWND window) {
   // Many programs own their windows by a hidden one (an application window, a window
   // that keeps them off the taskbar): the user sees and means the owned window. An
   // owner that Tovrin hid is still one the user sees.
-  for (HWND owner; (owner = GetWindow(root, GW_OWNER)) != nullptr && (IsWindowVisible(owner) || HiddenByTovrin(owner));)
+  // GetParent of a top-level window is its owner where the system counts one, as the
+  // walk of GA_ROOTOWNER does.
+  for (HWND owner; (owner = GetParent(root)) != nullptr && (IsWindowVisible(owner) || HiddenByTovrin(owner));)
     root = owner;
   return root;
 }

@@ -1,4 +1,5 @@
 #include "core/window_helpers.h"
+#include "core/window_record.h"
 
 #include <gtest/gtest.h>
 
@@ -23,13 +24,26 @@ HWND DeadWindow() {
   return window;
 }
 
-TEST_F(WindowHelpersTest, RootOwnerWalksParentsAndOwners) {
+TEST_F(WindowHelpersTest, RootOwnerWalksParentsAndOwnersShortOfAHiddenOwner) {
   ASSERT_TRUE(IsWindow(host->main));
+  ASSERT_FALSE(IsWindowVisible(host->hiddenOwner));
   EXPECT_EQ(RootOwnerOf(host->child), host->main);
   EXPECT_EQ(RootOwnerOf(host->owned), host->main);
   EXPECT_EQ(RootOwnerOf(host->main), host->main);
+  EXPECT_EQ(RootOwnerOf(host->ownedByHidden), host->ownedByHidden) << "not its hidden owner";
+  EXPECT_EQ(RootOwnerOf(host->hiddenOwner), host->hiddenOwner);
+  EXPECT_EQ(WindowTitleOf(RootOwnerOf(host->ownedByHidden)), "切换测试窗口 helpers owned by hidden");
   EXPECT_EQ(RootOwnerOf(nullptr), nullptr);
   EXPECT_EQ(RootOwnerOf(DeadWindow()), nullptr);
+
+  // An owner that Tovrin hid is still the one the user sees.
+  ASSERT_TRUE(HideAndRecord(host->main));
+  ASSERT_TRUE(host->Settle());
+  EXPECT_EQ(RootOwnerOf(host->owned), host->main);
+  EXPECT_EQ(RootOwnerOf(host->child), host->main);
+  GiveBackWindow(host->main);
+  ASSERT_TRUE(host->Settle());
+  EXPECT_TRUE(IsWindowVisible(host->main));
 }
 
 TEST_F(WindowHelpersTest, TitleComesBackAsGbk) {

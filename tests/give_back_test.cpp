@@ -158,7 +158,7 @@ TEST(GiveBack, WindowShownAgainByAnotherHandIsNeverShownByTheGiveBack) {
       {"shown again from its tray icon", false, Show::kShow, true, kKill},
       {"shown again, unreported as under Wine", false, Show::kShow, false, kCrash},
       {"shown for a moment only", false, Show::kShowAndHideAgain, true, kSessionEnd},
-      {"window 1 is window 2, killed", true, Show::kShow, false, kKill},
+      {"window 1 is window 2, again", true, Show::kShow, false, kKill},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.name << ", " << c.ending.how);

@@ -8,7 +8,8 @@
 //   layered  a top-level window its own program made layered, at alpha 200,
 //   painted  a layered window that draws itself with UpdateLayeredWindow,
 //   hiddenOwner    a top-level window never shown, which owns
-//   ownedByHidden  a visible overlapped window, as programs keep windows off the taskbar,
+//   ownedByHidden  a visible pop-up with a caption, as a program's dialogs and windows kept
+//                  off the taskbar are,
 //   topmost  a window in the topmost band,
 // writes their handles as one line of decimal numbers to its standard output, and
 // runs until it is terminated or its main window is closed. Posted the registered
@@ -109,8 +110,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
 
   // Small and in the corner, out of the way of the tests that point and click.
   HWND hiddenOwner = Make(0, title + L" hidden owner", WS_OVERLAPPEDWINDOW, 900, 600, nullptr);
-  HWND ownedByHidden = Make(0, title + L" owned by hidden", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 900, 640, hiddenOwner,
-                            240, 160);
+  HWND ownedByHidden = Make(0, title + L" owned by hidden", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 900, 640,
+                            hiddenOwner, 240, 160);
   HWND topmost = Make(WS_EX_TOPMOST, title + L" topmost", WS_POPUP | WS_CAPTION | WS_VISIBLE, 1140, 900, nullptr,
                       120, 80);
 
