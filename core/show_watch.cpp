@@ -39,13 +39,14 @@ void ShownByAnotherHand(size_t index) {
   Unwatch(index);
 }
 
+// The watch itself goes at the next look: a hook is not taken off from inside its own
+// callback.
 void CALLBACK OnShow(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD, DWORD time) {
   if (event != EVENT_OBJECT_SHOW || object != OBJID_WINDOW || child != CHILDID_SELF) return;
-  auto& watches = Watches();
-  for (size_t i = 0; i < watches.size(); ++i) {
+  for (const Watch& watch : Watches()) {
     // Strictly later: a show queued for us before the hide is no show after it.
-    if (watches[i].window == window && static_cast<LONG>(time - watches[i].hiddenAt) > 0) {
-      ShownByAnotherHand(i);
+    if (watch.window == window && static_cast<LONG>(time - watch.hiddenAt) > 0 && HiddenByTovrin(window)) {
+      SettleVisibility(window);
       return;
     }
   }
