@@ -53,6 +53,8 @@ void BringToFront(HWND window) {
   if (PinWindow(window, false)) SettleTopmost(window);  // ...then back among the ordinary windows, still in front
 }
 
+// While a switch runs no other one starts, and a window 2 that Ctrl+1 brings up
+// meanwhile comes to the front once it ends.
 class SwitchInProgress {
  public:
   explicit SwitchInProgress(const Form& form) : form_(form) {
@@ -78,10 +80,11 @@ struct WindowOneBefore {
 };
 
 // Window 1's program stopped answering in the middle of the switch. It gets its window
-// back as the switch found it, and not on top, as soon as it answers again; it stays
-// shown, as asked.
-void GiveBackUnanswered(Form& form, HWND windowOne, const WindowOneBefore& before) {
-  SettleVisibility(windowOne);
+// back as the switch found it, and not on top, as soon as it answers again; once asked
+// to show, it stays shown, as the user asked. Not asked yet, it stays as it is, and one
+// that Tovrin hid earlier keeps the record of that.
+void GiveBackUnanswered(Form& form, HWND windowOne, const WindowOneBefore& before, bool showAsked) {
+  if (showAsked || !HiddenByTovrin(windowOne)) SettleVisibility(windowOne);
   CallWithoutWaiting(windowOne, [windowOne, before] {
     if (!before.topmost) SetWindowPos(windowOne, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
     SettleTopmost(windowOne);
@@ -98,7 +101,7 @@ void FinishWindowOne(Form& form, HWND windowOne, const WindowOneBefore& before) 
   SettleVisibility(windowOne);
   // Opaque first, then out of the topmost band, then its own layering.
   if (before.topmost || PinWindow(windowOne, false)) SettleTopmost(windowOne);
-  if (!RestoreLayering(windowOne, before.layering)) return GiveBackUnanswered(form, windowOne, before);
+  if (!RestoreLayering(windowOne, before.layering)) return GiveBackUnanswered(form, windowOne, before, true);
   SettleLayeringIfAsRecorded(windowOne);
   form.SetText(标签10, "");
 }
@@ -106,7 +109,7 @@ void FinishWindowOne(Form& form, HWND windowOne, const WindowOneBefore& before) 
 // A window that draws its own layers is brought up without a fade: nothing may touch
 // its layering.
 void BringUpUnfaded(Form& form, HWND windowOne, const WindowOneBefore& before) {
-  if (!ShowWindowWithin(windowOne, SW_SHOWMAXIMIZED)) return GiveBackUnanswered(form, windowOne, before);
+  if (!ShowWindowWithin(windowOne, SW_SHOWMAXIMIZED)) return GiveBackUnanswered(form, windowOne, before, true);
   if (!PauseGoesOn(form)) return GiveBackWindow(windowOne);
   PinWindow(windowOne, true);
   if (!PauseGoesOn(form)) return GiveBackWindow(windowOne);
@@ -148,9 +151,9 @@ void SwitchWindows(Form& form) {
   if (DrawsItsOwnLayers(before.layering)) return BringUpUnfaded(form, windowOne, before);
   RecordLayering(windowOne);
 
-  if (!SetWindowAlpha(windowOne, 0)) return GiveBackUnanswered(form, windowOne, before);
+  if (!SetWindowAlpha(windowOne, 0)) return GiveBackUnanswered(form, windowOne, before, false);
   if (!PauseGoesOn(form)) return GiveBackWindow(windowOne);
-  if (!ShowWindowWithin(windowOne, SW_SHOWMAXIMIZED)) return GiveBackUnanswered(form, windowOne, before);
+  if (!ShowWindowWithin(windowOne, SW_SHOWMAXIMIZED)) return GiveBackUnanswered(form, windowOne, before, true);
   if (!PauseGoesOn(form)) return GiveBackWindow(windowOne);
   PinWindow(windowOne, true);
   if (!PauseGoesOn(form)) return GiveBackWindow(windowOne);
