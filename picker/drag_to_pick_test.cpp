@@ -259,6 +259,16 @@ TEST_F(TovrinPickerTest, DraggedWindowsAreDesignatedFramedAndSwitched) {
   EXPECT_TRUE(PumpUntil([&] { return LayeredAlpha(host.main) == 255 && IsZoomed(host.main); }));
 }
 
+TEST_F(TovrinPickerTest, TitleBoxShowsAWindowOwnedByAHiddenOneRatherThanItsOwner) {
+  WindowHost host(kHostTitle);
+  TovrinProcess tovrin;
+  RECT owned{};
+  GetWindowRect(host.ownedByHidden, &owned);
+  ASSERT_TRUE(Drag(tovrin.control(图片框2), tovrin.control(编辑框4), {owned.right - 20, owned.top + 60},
+                   host.ownedByHidden));
+  EXPECT_EQ(ControlText(tovrin.control(编辑框3)), std::wstring(kHostTitle) + L" owned by hidden");
+}
+
 TEST_F(TovrinPickerTest, QuickClickOnAPickerChangesNothing) {
   TovrinProcess tovrin;
   HWND box = tovrin.control(图片框1);
