@@ -33,11 +33,9 @@ void Put(HWND window, const wchar_t* name, uintptr_t value) {
 }
 
 // The record is this process's from now on; the parts an ended instance wrote stay, as
-// they tell how the window was before Tovrin touched it.
-void Claim(HWND window) {
-  const uintptr_t self = GetCurrentProcessId();
-  if (Get(window, kOwner) != self) Put(window, kOwner, self);
-}
+// they tell how the window was before Tovrin touched it. Written without reading it
+// first: one round trip to the window server, on the hotkey's path.
+void Claim(HWND window) { Put(window, kOwner, GetCurrentProcessId()); }
 
 void DropOwnerIfEmpty(HWND window) {
   if (!Get(window, kVisible) && !Get(window, kLayering) && !Get(window, kTopmost)) RemovePropW(window, kOwner);
