@@ -108,11 +108,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
   PaintWithOwnLayers(painted, 420, 760, 120);
   ShowWindow(painted, SW_SHOWNOACTIVATE);
 
-  // Small and in the corner, out of the way of the tests that point and click.
-  HWND hiddenOwner = Make(0, title + L" hidden owner", WS_OVERLAPPEDWINDOW, 900, 600, nullptr);
-  HWND ownedByHidden = Make(0, title + L" owned by hidden", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 900, 640,
+  // Small and low down, clear of the main window of the program under test and of
+  // where the tests point and click.
+  HWND hiddenOwner = Make(0, title + L" hidden owner", WS_OVERLAPPEDWINDOW, 600, 720, nullptr);
+  HWND ownedByHidden = Make(0, title + L" owned by hidden", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 600, 760,
                             hiddenOwner, 240, 160);
-  HWND topmost = Make(WS_EX_TOPMOST, title + L" topmost", WS_POPUP | WS_CAPTION | WS_VISIBLE, 1140, 900, nullptr,
+  HWND topmost = Make(WS_EX_TOPMOST, title + L" topmost", WS_POPUP | WS_CAPTION | WS_VISIBLE, 860, 900, nullptr,
                       120, 80);
 
   char line[240];
