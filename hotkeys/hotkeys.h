@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class Form;
 
@@ -18,9 +19,14 @@ extern int32_t showHotkeyId;
 // Ctrl+1 first, then the grave accent; called once while the main window is created.
 void RegisterDefaultHotkeys(Form& form);
 
-// Releases the switch hotkey and registers the combination of a modifier value and a
-// key code in its place. When the system refuses it, there is no switch hotkey.
+// Registers the combination of a modifier value and a key code as the switch hotkey and
+// then releases the one it replaces. When the system refuses it, the status line says
+// so and the hotkey in force stays; the combination in force again changes nothing.
 void ReplaceSwitchHotkey(Form& form, int32_t modifiers, int32_t keyCode);
+
+// The name of the switch hotkey in force, as the capture box names it; empty while
+// there is none.
+std::string SwitchHotkeyName();
 
 // The action of a reported hotkey press; an identifier of neither hotkey does nothing.
 void DispatchHotkey(Form& form, int32_t identifier, int32_t value);
