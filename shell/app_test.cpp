@@ -50,10 +50,10 @@ TEST_F(AppTest, TrayClicksShowAndRestoreOtherMessagesDoNothing) {
 TEST_F(AppTest, MenuShowKeepsAMinimisedWindowMinimisedAndHideHides) {
   ShowWindow(form->Window(), SW_MINIMIZE);
   ShowWindow(form->Window(), SW_HIDE);
-  SendMessageW(form->Window(), WM_COMMAND, 显示主窗口, 0);
+  form->events.menuSelected(显示主窗口);
   EXPECT_TRUE(form->Visible());
   EXPECT_TRUE(IsIconic(form->Window()));
-  SendMessageW(form->Window(), WM_COMMAND, 隐藏主窗口, 0);
+  form->events.menuSelected(隐藏主窗口);
   EXPECT_TRUE(PumpUntil([&] { return !form->Visible(); }));
 }
 
@@ -100,7 +100,7 @@ TEST_F(AppTest, QuitRemovesTheIconAndGivesBackEveryWindowASwitchHid) {
   ASSERT_FALSE(IsWindowVisible(host.second));
 
   HWND main = form->Window();
-  SendMessageW(main, WM_COMMAND, 退出程序, 0);
+  form->events.menuSelected(退出程序);
   EXPECT_TRUE(IsWindow(main)) << "destroyed only when the loop next runs";
   PumpUntil([&] { return !IsWindow(main); });
   EXPECT_FALSE(IsWindow(main));

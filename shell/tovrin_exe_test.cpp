@@ -51,7 +51,7 @@ TEST(TovrinExe, ClosingHidesToTheTrayAndATrayClickBringsItBack) {
 TEST(TovrinExe, QuitFromTheTrayMenuEndsWithExitCodeZeroAndNoIcon) {
   TovrinProcess tovrin;
   HWND main = tovrin.mainWindow();
-  PostMessageW(main, WM_COMMAND, 退出程序, 0);
+  ASSERT_TRUE(ChooseFromTrayMenu(main, kTrayMenuQuit));
   EXPECT_EQ(tovrin.WaitForExit(), 0u);
   EXPECT_FALSE(TrayIconExists(main));
 }
