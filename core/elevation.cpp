@@ -7,6 +7,13 @@
 namespace {
 
 ElevationQuery elevationQuery = ProcessElevated;
+// Whether this process runs elevated, once asked: a token's elevation never changes.
+int selfElevated = -1;
+
+bool SelfElevated() {
+  if (selfElevated < 0) selfElevated = elevationQuery(GetCurrentProcessId()) ? 1 : 0;
+  return selfElevated == 1;
+}
 
 }  // namespace
 
@@ -25,8 +32,11 @@ bool ProcessElevated(DWORD processId) {
 bool BeyondOurRights(HWND window) {
   DWORD processId = 0;
   if (!window || !GetWindowThreadProcessId(window, &processId) || !processId) return false;
-  if (processId == GetCurrentProcessId()) return false;
-  return elevationQuery(processId) && !elevationQuery(GetCurrentProcessId());
+  if (processId == GetCurrentProcessId() || SelfElevated()) return false;
+  return elevationQuery(processId);
 }
 
-ElevationQuery SetElevationQuery(ElevationQuery query) { return std::exchange(elevationQuery, std::move(query)); }
+ElevationQuery SetElevationQuery(ElevationQuery query) {
+  selfElevated = -1;
+  return std::exchange(elevationQuery, std::move(query));
+}
