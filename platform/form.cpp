@@ -149,9 +149,11 @@ bool Form::Create(bool quitOnDestroy) {
     return Fail(CreationFailure::What::Window);
   }
   SetPropW(window_, kFormProperty, reinterpret_cast<HANDLE>(this));
-  // Run elevated, the program would not hear the shell's lower-integrity broadcast that
-  // the taskbar is back, and its icon would stay lost; otherwise this changes nothing.
+  // Run elevated, the window would hear neither the shell's broadcast that the taskbar
+  // is back (its icon would stay lost) nor the tray click that a second copy without
+  // those rights posts to hand over; run without, these change nothing.
   ChangeWindowMessageFilterEx(window_, taskbarCreatedMessage_, MSGFLT_ALLOW, nullptr);
+  ChangeWindowMessageFilterEx(window_, kTrayCallbackMessage, MSGFLT_ALLOW, nullptr);
   dpi_ = DpiOf(window_);
   UpdateFont();
   UpdateIcons();
