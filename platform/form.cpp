@@ -151,7 +151,8 @@ bool Form::Create(bool quitOnDestroy) {
   SetPropW(window_, kFormProperty, reinterpret_cast<HANDLE>(this));
   // Run elevated, the window would hear neither the shell's broadcast that the taskbar
   // is back (its icon would stay lost) nor the tray click that a second copy without
-  // those rights posts to hand over; run without, these change nothing.
+  // those rights posts to hand over. Either message from a program of lower rights
+  // only adds the icon again or shows the window.
   ChangeWindowMessageFilterEx(window_, taskbarCreatedMessage_, MSGFLT_ALLOW, nullptr);
   ChangeWindowMessageFilterEx(window_, kTrayCallbackMessage, MSGFLT_ALLOW, nullptr);
   dpi_ = DpiOf(window_);
