@@ -59,10 +59,14 @@ bool HideWindowTwo(Form& form) {
     return false;
   }
   HideAndMark(windowTwo);
+  if (!windowTwo) return true;
   // The hide is asked without waiting; a program that answers a message sent after it
-  // has handled it.
-  const bool answered = WindowAnswers(windowTwo);
-  if (!windowTwo || !IsWindowVisible(windowTwo)) return true;
+  // has handled it. Waited for without dispatching, and no longer than any call on
+  // another program's window: nothing of ours runs before window 1's turn.
+  DWORD_PTR result = 0;
+  const bool answered = SendMessageTimeoutW(windowTwo, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kAnswerDeadlineMilliseconds,
+                                            &result) != 0;
+  if (!IsWindowVisible(windowTwo)) return true;
   // It answered and kept its window: no mark stays on a window we did not hide. One that
   // did not answer yet keeps the mark, for the hide still reaches it when it does.
   if (answered) Unmark(windowTwo);
