@@ -3,8 +3,9 @@
 // label 标签1 as the control that reports their presses; a press is turned into the
 // action of its hotkey here.
 //
-// A refused registration leaves its identifier 0 and says so on the status line, so a
-// hotkey held by another program does not look as if it worked.
+// A refused registration says so on the status line, so a hotkey held by another
+// program does not look as if it worked: at start it leaves its identifier 0, and a
+// refused replacement leaves the switch hotkey in force as it was.
 #pragma once
 
 #include <cstdint>
