@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/controls.h"
+#include "core/elevation.h"
 #include "core/fade.h"
 #include "core/layering.h"
 #include "core/show_watch.h"
@@ -21,6 +22,9 @@ constexpr int32_t kPauseMilliseconds = 10;
 constexpr char kNoWindowOne[] = "请指定一个要切换的窗口";
 constexpr char kWindowOneClosed[] = "要切换的窗口被关闭了";
 constexpr char kWindowOneNotAnswering[] = "要切换的窗口没有响应";
+constexpr char kWindowOneElevated[] = "要切换的窗口需要管理员权限";
+constexpr char kWindowTwoElevated[] = "窗口2需要管理员权限";
+constexpr char kWindowTwoNotHidden[] = "窗口2没有隐藏";
 
 // One switch at a time. A pause dispatches messages, so without this every press of
 // the hotkey during a fade would run a whole switch inside the running one.
@@ -116,15 +120,37 @@ void BringUpUnfaded(Form& form, HWND windowOne, const WindowOneBefore& before) {
   FinishWindowOne(form, windowOne, before);
 }
 
+// Window 2 of an elevated program is left alone, said so; one still visible after the
+// hide, whatever kept it there, is reported rather than passed over. False when window 2
+// is not hidden: the switch stops there, and the status line says why.
+bool HideWindowTwo(Form& form) {
+  HWND windowTwo = ResolveSlot(form, 编辑框4);
+  if (BeyondOurRights(windowTwo)) {
+    form.SetText(标签10, kWindowTwoElevated);
+    return false;
+  }
+  if (HideAndRecord(windowTwo)) WatchForShow(windowTwo);
+  if (!windowTwo) return true;
+  // The hide is asked without waiting; a program that answers a message sent after it
+  // has handled it. Waited for without dispatching, and no longer than any call on
+  // another program's window: nothing of ours runs before window 1's turn.
+  DWORD_PTR result = 0;
+  const bool answered = SendMessageTimeoutW(windowTwo, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kAnswerDeadlineMilliseconds,
+                                            &result) != 0;
+  if (!IsWindowVisible(windowTwo)) return true;
+  // It answered and kept its window: no record of a hide stays on a window we did not
+  // hide. One that did not answer yet keeps it, for the hide still reaches it when it does.
+  if (answered) SettleVisibility(windowTwo);
+  form.SetText(标签10, kWindowTwoNotHidden);
+  return false;
+}
+
 }  // namespace
 
 void SwitchWindows(Form& form) {
   if (switchRunning || ProgramEnding()) return;  // the running one ends as it would, within one fade
   const SwitchInProgress running(form);
-  if (form.Checked(选择框2)) {
-    HWND windowTwo = ResolveSlot(form, 编辑框4);
-    if (HideAndRecord(windowTwo)) WatchForShow(windowTwo);
-  }
+  if (form.Checked(选择框2) && !HideWindowTwo(form)) return;
   if (!form.Checked(选择框1)) return;
 
   HWND windowOne = ResolveSlot(form, 编辑框1);
@@ -135,6 +161,10 @@ void SwitchWindows(Form& form) {
   Pause();
   if (WindowExists(IntToText(HandleValue(windowOne))) == 0) {
     form.SetText(标签10, kWindowOneClosed);
+    return;
+  }
+  if (BeyondOurRights(windowOne)) {
+    form.SetText(标签10, kWindowOneElevated);
     return;
   }
   // A program that does not answer now is left alone: whatever we asked of it would
@@ -176,6 +206,7 @@ void SwitchWindows(Form& form) {
 void ShowWindowTwo(Form& form) {
   if (ProgramEnding()) return;
   HWND windowTwo = ResolveSlot(form, 编辑框4);
+  if (BeyondOurRights(windowTwo)) return form.SetText(标签10, kWindowTwoElevated);
   ShowWindowAsyncForward(windowTwo, SW_SHOWNORMAL);
   SettleVisibility(windowTwo);  // after the show: a window is never hidden without its record
   BringToFront(windowTwo);
@@ -185,6 +216,7 @@ void ShowWindowTwo(Form& form) {
 void ApplyTransparency(Form& form) {
   if (ProgramEnding()) return;
   HWND windowTwo = ResolveSlot(form, 编辑框4);
+  if (BeyondOurRights(windowTwo)) return form.SetText(标签10, kWindowTwoElevated);
   RecordLayering(windowTwo);  // the user's opacity holds while Tovrin runs, and no longer
   SetWindowAlpha(windowTwo, form.Position(滑块条2));
 }

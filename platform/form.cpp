@@ -15,10 +15,10 @@ using namespace form_parts;
 
 namespace {
 
-void RegisterClasses(WNDPROC formProc, WNDPROC pictureBoxProc) {
+// False when a class could not be registered; GetLastError says why.
+bool RegisterClasses(WNDPROC formProc, WNDPROC pictureBoxProc) {
   static bool registered = false;
-  if (registered) return;
-  registered = true;
+  if (registered) return true;
 
   INITCOMMONCONTROLSEX common{sizeof common, ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&common);
@@ -30,7 +30,7 @@ void RegisterClasses(WNDPROC formProc, WNDPROC pictureBoxProc) {
   form.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   form.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   form.lpszClassName = kFormClass;
-  RegisterClassExW(&form);
+  if (!RegisterClassExW(&form)) return false;
 
   // Double clicks are their own message, so a quick second press on a picker box is
   // not a second press.
@@ -42,7 +42,9 @@ void RegisterClasses(WNDPROC formProc, WNDPROC pictureBoxProc) {
   picture.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   picture.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   picture.lpszClassName = kPictureBoxClass;
-  RegisterClassExW(&picture);
+  if (!RegisterClassExW(&picture)) return false;
+  registered = true;
+  return true;
 }
 
 }  // namespace
@@ -108,14 +110,27 @@ ControlSpec Timer(int id) {
 }
 }  // namespace control
 
+Form* Form::creating_ = nullptr;
+
 Form::Form(FormSpec spec) : spec_(std::move(spec)) {}
 
 Form::~Form() {
   if (window_ && IsWindow(window_)) DestroyWindow(window_);
 }
 
-void Form::Create(bool quitOnDestroy) {
-  RegisterClasses(WindowProc, PictureBoxProc);
+bool Form::Fail(CreationFailure::What what, const ControlSpec* control) {
+  failure_.error = GetLastError();
+  failure_.what = what;
+  if (control) {
+    failure_.controlKind = control->kind;
+    failure_.controlId = control->id;
+  }
+  return false;
+}
+
+bool Form::Create(bool quitOnDestroy) {
+  if (!RegisterClasses(WindowProc, PictureBoxProc)) return Fail(CreationFailure::What::WindowClass);
+  WatchDestructionOfFormWindows();
   SetMessageFilter(FilterKeys);
   quitOnDestroy_ = quitOnDestroy;
   taskbarCreatedMessage_ = RegisterWindowMessageW(L"TaskbarCreated");
@@ -124,10 +139,22 @@ void Form::Create(bool quitOnDestroy) {
   QueryPerformanceCounter(&now);
   destroyCookie_ = static_cast<WPARAM>(now.QuadPart) ^ reinterpret_cast<WPARAM>(this) ^ GetCurrentProcessId();
 
-  CreateWindowExW(WS_EX_APPWINDOW, kFormClass, Widen(spec_.title).c_str(), WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU,
-                  0, 0, spec_.outerWidth, spec_.outerHeight, nullptr, nullptr, GetModuleHandleW(nullptr), this);
-  if (!window_) return;
+  creating_ = this;
+  HWND created = CreateWindowExW(WS_EX_APPWINDOW, kFormClass, Widen(spec_.title).c_str(), WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU,
+                                 0, 0, spec_.outerWidth, spec_.outerHeight, nullptr, nullptr, GetModuleHandleW(nullptr),
+                                 nullptr);
+  creating_ = nullptr;
+  if (!created) {
+    window_ = nullptr;
+    return Fail(CreationFailure::What::Window);
+  }
   SetPropW(window_, kFormProperty, reinterpret_cast<HANDLE>(this));
+  // Run elevated, the window would hear neither the shell's broadcast that the taskbar
+  // is back (its icon would stay lost) nor the tray click that a second copy without
+  // those rights posts to hand over. Either message from a program of lower rights
+  // only adds the icon again or shows the window.
+  ChangeWindowMessageFilterEx(window_, taskbarCreatedMessage_, MSGFLT_ALLOW, nullptr);
+  ChangeWindowMessageFilterEx(window_, kTrayCallbackMessage, MSGFLT_ALLOW, nullptr);
   dpi_ = DpiOf(window_);
   UpdateFont();
   UpdateIcons();
@@ -135,14 +162,16 @@ void Form::Create(bool quitOnDestroy) {
   const int width = Scaled(spec_.outerWidth), height = Scaled(spec_.outerHeight);
   SetWindowPos(window_, nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
                (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-  for (const ControlSpec& spec : spec_.controls) CreateControl(spec);
+  for (const ControlSpec& spec : spec_.controls)
+    if (!CreateControl(spec)) return Fail(CreationFailure::What::Control, &spec);
   Raise(events.created);
+  return true;
 }
 
-void Form::CreateControl(const ControlSpec& spec) {
+bool Form::CreateControl(const ControlSpec& spec) {
   if (spec.kind == ControlKind::Timer) {
     timerPeriods_[spec.id] = 0;
-    return;
+    return true;
   }
   DWORD style = WS_CHILD | (spec.visible ? WS_VISIBLE : 0) | (spec.tabStop ? WS_TABSTOP : 0);
   DWORD exStyle = 0;
@@ -178,6 +207,7 @@ void Form::CreateControl(const ControlSpec& spec) {
   HWND handle = CreateWindowExW(exStyle, className, Widen(spec.text).c_str(), style, b.left, b.top, b.width, b.height,
                                 window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)),
                                 GetModuleHandleW(nullptr), nullptr);
+  if (!handle) return false;
   handles_[spec.id] = handle;
   SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
   switch (spec.kind) {
@@ -202,4 +232,5 @@ void Form::CreateControl(const ControlSpec& spec) {
     default:
       break;
   }
+  return true;
 }

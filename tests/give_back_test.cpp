@@ -39,7 +39,8 @@ struct Ending {
   bool startAgain;
 };
 
-const Ending kQuit{"退出程序", [](TovrinProcess& t) { PostMessageW(t.mainWindow(), WM_COMMAND, 退出程序, 0); }, false};
+const Ending kQuit{"退出程序", [](TovrinProcess& t) { EXPECT_TRUE(ChooseFromTrayMenu(t.mainWindow(), kTrayMenuQuit)); },
+                   false};
 const Ending kKill{"killed, then started again", [](TovrinProcess& t) { t.Kill(); }, true};
 const Ending kCrash{"crashed, then started again", Crash, true};
 // The system ends the process soon after the session's end is announced.

@@ -31,6 +31,8 @@ class WindowHost {
 
   // Stops answering for that long (its only thread sleeps); returns once it does.
   void Hang(DWORD milliseconds);
+  // From now on its windows refuse to be hidden, as some programs' do; returns once so.
+  void RefuseToHide();
   // Whether it takes its messages now.
   bool Answers() const;
   // The host's program shows or hides one of its windows itself, as from its tray

@@ -17,7 +17,9 @@
 // program busy on its UI thread does. Posted "TovrinTestHost.Show" to one of its
 // windows, it hides it (wParam 0), shows it (1) or shows it and hides it again at once
 // (2), as a program does from its tray icon; with lParam 1 it reports each show as
-// Windows does (EVENT_OBJECT_SHOW), which Wine does not.
+// Windows does (EVENT_OBJECT_SHOW), which Wine does not. Sent "TovrinTestHost.RefuseHide",
+// its windows refuse to be hidden from then on: it clears SWP_HIDEWINDOW in
+// WM_WINDOWPOSCHANGING.
 #include <windows.h>
 
 #include <cstdio>
@@ -26,6 +28,8 @@
 namespace {
 
 UINT sleepMessage = 0, showMessage = 0;
+UINT refuseHideMessage = 0;
+bool refuseHide = false;
 
 void ShowAsAsked(HWND window, WPARAM command, LPARAM reported) {
   if (command != 0) {
@@ -45,6 +49,11 @@ LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     ShowAsAsked(window, wParam, lParam);
     return 0;
   }
+  if (message == refuseHideMessage && refuseHideMessage) {
+    refuseHide = true;
+    return 0;
+  }
+  if (message == WM_WINDOWPOSCHANGING && refuseHide) reinterpret_cast<WINDOWPOS*>(lParam)->flags &= ~SWP_HIDEWINDOW;
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
@@ -83,6 +92,7 @@ void PaintWithOwnLayers(HWND window, int x, int y, int size) {
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
   sleepMessage = RegisterWindowMessageW(L"TovrinTestHost.Sleep");
   showMessage = RegisterWindowMessageW(L"TovrinTestHost.Show");
+  refuseHideMessage = RegisterWindowMessageW(L"TovrinTestHost.RefuseHide");
   WNDCLASSW host{};
   host.lpfnWndProc = HostProc;
   host.hInstance = instance;
