@@ -15,8 +15,8 @@
 
 #include "bench/bench_support.h"
 #include "core/controls.h"
-#include "core/window_helpers.h"
 #include "platform/diagnostics.h"
+#include "platform/pause.h"
 #include "tests/support/picker_test_support.h"
 #include "tests/test_support.h"
 
