@@ -17,6 +17,7 @@
 #include "core/controls.h"
 #include "platform/diagnostics.h"
 #include "platform/pause.h"
+#include "shell/main_window.h"
 #include "tests/support/picker_test_support.h"
 #include "tests/test_support.h"
 
@@ -94,7 +95,7 @@ double WaitUntilTovrinReady(const Process& tovrin, HWND& main) {
   main = nullptr;
   const bool ready = PollUntil(
       [&] {
-        if (!main) main = FindWindowOf(tovrin, L"TovrinForm");
+        if (!main) main = FindWindowOf(tovrin, kMainWindowClass);
         return main && IsWindowVisible(main) && SwitchHotkeyHeld();
       },
       kStartPollMs, 20000);

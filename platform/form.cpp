@@ -15,22 +15,28 @@ using namespace form_parts;
 
 namespace {
 
-void RegisterClasses(WNDPROC formProc, WNDPROC pictureBoxProc) {
+// The common controls and the picture box once; the class a form's description names,
+// once for each name.
+void RegisterClasses(const wchar_t* formClass, WNDPROC formProc, WNDPROC pictureBoxProc) {
+  WNDCLASSEXW form{};
+  form.cbSize = sizeof form;
+  if (!GetClassInfoExW(GetModuleHandleW(nullptr), formClass, &form)) {
+    form = WNDCLASSEXW{};
+    form.cbSize = sizeof form;
+    form.lpfnWndProc = formProc;
+    form.hInstance = GetModuleHandleW(nullptr);
+    form.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    form.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    form.lpszClassName = formClass;
+    RegisterClassExW(&form);
+  }
+
   static bool registered = false;
   if (registered) return;
   registered = true;
 
   INITCOMMONCONTROLSEX common{sizeof common, ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&common);
-
-  WNDCLASSEXW form{};
-  form.cbSize = sizeof form;
-  form.lpfnWndProc = formProc;
-  form.hInstance = GetModuleHandleW(nullptr);
-  form.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  form.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  form.lpszClassName = kFormClass;
-  RegisterClassExW(&form);
 
   // Double clicks are their own message, so a quick second press on a picker box is
   // not a second press.
@@ -45,17 +51,28 @@ void RegisterClasses(WNDPROC formProc, WNDPROC pictureBoxProc) {
   RegisterClassExW(&picture);
 }
 
+struct FormSearch {
+  DWORD processId;
+  bool found;
+};
+
+// A form's window carries the form property from its creation to its destruction,
+// whatever its class: that, not a name, tells the run time's windows from others.
+BOOL CALLBACK FindFormOfProcess(HWND window, LPARAM lParam) {
+  auto& search = *reinterpret_cast<FormSearch*>(lParam);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  search.found = owner == search.processId && GetPropW(window, kFormProperty);
+  return !search.found;
+}
+
 }  // namespace
 
 bool ProcessHasForm(DWORD processId) {
   if (!processId) return false;
-  for (HWND window = FindWindowExW(nullptr, nullptr, kFormClass, nullptr); window;
-       window = FindWindowExW(nullptr, window, kFormClass, nullptr)) {
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    if (owner == processId) return true;
-  }
-  return false;
+  FormSearch search{processId, false};
+  EnumWindows(FindFormOfProcess, reinterpret_cast<LPARAM>(&search));
+  return search.found;
 }
 
 namespace control {
@@ -115,7 +132,7 @@ Form::~Form() {
 }
 
 void Form::Create(bool quitOnDestroy) {
-  RegisterClasses(WindowProc, PictureBoxProc);
+  RegisterClasses(spec_.className, WindowProc, PictureBoxProc);
   SetMessageFilter(FilterKeys);
   quitOnDestroy_ = quitOnDestroy;
   taskbarCreatedMessage_ = RegisterWindowMessageW(L"TaskbarCreated");
@@ -124,7 +141,7 @@ void Form::Create(bool quitOnDestroy) {
   QueryPerformanceCounter(&now);
   destroyCookie_ = static_cast<WPARAM>(now.QuadPart) ^ reinterpret_cast<WPARAM>(this) ^ GetCurrentProcessId();
 
-  CreateWindowExW(WS_EX_APPWINDOW, kFormClass, Widen(spec_.title).c_str(), WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU,
+  CreateWindowExW(WS_EX_APPWINDOW, spec_.className, Widen(spec_.title).c_str(), WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU,
                   0, 0, spec_.outerWidth, spec_.outerHeight, nullptr, nullptr, GetModuleHandleW(nullptr), this);
   if (!window_) return;
   SetPropW(window_, kFormProperty, reinterpret_cast<HANDLE>(this));

@@ -7,7 +7,9 @@
 #include "hotkeys/capture_box.h"
 #include "hotkeys/hotkeys.h"
 #include "picker/drag_to_pick.h"
+#include "platform/gbk.h"
 #include "shell/images.h"
+#include "shell/main_window.h"
 
 namespace {
 
@@ -86,4 +88,4 @@ void BindMainWindowEvents(Form& form) {
   form.On(标签1).feedback = [&form](int32_t id, int32_t value) { DispatchHotkey(form, id, value); };
 }
 
-HWND FindRunningMainWindow() { return FindWindowW(L"TovrinForm", L"Tovrin-Quessel"); }
+HWND FindRunningMainWindow() { return FindWindowW(kMainWindowClass, Widen(kMainWindowTitle).c_str()); }
