@@ -125,9 +125,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   const int dpi = static_cast<int>(GetDpiForSystem());
   auto scaled = [dpi](int value) { return MulDiv(value, dpi, USER_DEFAULT_SCREEN_DPI); };
   const int width = scaled(561), height = scaled(341);
+  const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2, top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
   HWND window = CreateWindowExW(WS_EX_APPWINDOW, kClass, L"reference_window", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU,
-                                (GetSystemMetrics(SM_CXSCREEN) - width) / 2, (GetSystemMetrics(SM_CYSCREEN) - height) / 2,
-                                width, height, nullptr, nullptr, instance, nullptr);
+                                left, top, width, height, nullptr, nullptr, instance, nullptr);
   if (!window) return 1;
 
   const HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
@@ -137,7 +137,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
                                    scaled(row.top), scaled(row.width), scaled(row.height), window,
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.id)), instance, nullptr);
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    if (row.id == 图片框1 || row.id == 图片框2) SendMessageW(control, STM_SETIMAGE, IMAGE_CURSOR, reinterpret_cast<LPARAM>(picker));
+    if (row.id == 图片框1 || row.id == 图片框2)
+      SendMessageW(control, STM_SETIMAGE, IMAGE_CURSOR, reinterpret_cast<LPARAM>(picker));
   }
   SetUpSlider(GetDlgItem(window, 滑块条1), 1, 300, 30);
   SetUpSlider(GetDlgItem(window, 滑块条2), 0, 255, 255);
