@@ -1,6 +1,7 @@
 #include "core/switch_actions.h"
 
 #include "core/controls.h"
+#include "core/elevation.h"
 #include "core/fade.h"
 #include "core/hidden_mark.h"
 #include "core/layering.h"
@@ -19,6 +20,9 @@ constexpr int32_t kPauseMilliseconds = 10;
 constexpr char kNoWindowOne[] = "请指定一个要切换的窗口";
 constexpr char kWindowOneClosed[] = "要切换的窗口被关闭了";
 constexpr char kWindowOneNotAnswering[] = "要切换的窗口没有响应";
+constexpr char kWindowOneElevated[] = "要切换的窗口需要管理员权限";
+constexpr char kWindowTwoElevated[] = "窗口2需要管理员权限";
+constexpr char kWindowTwoNotHidden[] = "窗口2没有隐藏";
 
 void Pause() { PumpedDelay(kPauseMilliseconds); }
 
@@ -46,10 +50,35 @@ void BringUpUnfaded(Form& form, HWND windowOne, const Layering& before) {
   form.SetText(标签10, "");
 }
 
+// Window 2 of an elevated program is left alone, said so; one still visible after the
+// hide, whatever kept it there, is reported rather than passed over. False when window 2
+// is not hidden: the switch stops there, and the status line says why.
+bool HideWindowTwo(Form& form) {
+  HWND windowTwo = ResolveSlot(form, 编辑框4);
+  if (BeyondOurRights(windowTwo)) {
+    form.SetText(标签10, kWindowTwoElevated);
+    return false;
+  }
+  HideAndMark(windowTwo);
+  if (!windowTwo) return true;
+  // The hide is asked without waiting; a program that answers a message sent after it
+  // has handled it. Waited for without dispatching, and no longer than any call on
+  // another program's window: nothing of ours runs before window 1's turn.
+  DWORD_PTR result = 0;
+  const bool answered = SendMessageTimeoutW(windowTwo, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kAnswerDeadlineMilliseconds,
+                                            &result) != 0;
+  if (!IsWindowVisible(windowTwo)) return true;
+  // It answered and kept its window: no mark stays on a window we did not hide. One that
+  // did not answer yet keeps the mark, for the hide still reaches it when it does.
+  if (answered) Unmark(windowTwo);
+  form.SetText(标签10, kWindowTwoNotHidden);
+  return false;
+}
+
 }  // namespace
 
 void SwitchWindows(Form& form) {
-  if (form.Checked(选择框2)) HideAndMark(ResolveSlot(form, 编辑框4));
+  if (form.Checked(选择框2) && !HideWindowTwo(form)) return;
   if (!form.Checked(选择框1)) return;
 
   HWND windowOne = ResolveSlot(form, 编辑框1);
@@ -60,6 +89,10 @@ void SwitchWindows(Form& form) {
   Pause();
   if (WindowExists(IntToText(HandleValue(windowOne))) == 0) {
     form.SetText(标签10, kWindowOneClosed);
+    return;
+  }
+  if (BeyondOurRights(windowOne)) {
+    form.SetText(标签10, kWindowOneElevated);
     return;
   }
   // A program that does not answer now is left alone: whatever we asked of it would
@@ -100,10 +133,15 @@ void SwitchWindows(Form& form) {
 
 void ShowWindowTwo(Form& form) {
   HWND windowTwo = ResolveSlot(form, 编辑框4);
+  if (BeyondOurRights(windowTwo)) return form.SetText(标签10, kWindowTwoElevated);
   ShowWindowAsyncForward(windowTwo, SW_SHOWNORMAL);
   Unmark(windowTwo);  // after the show: a window is never hidden without its mark
   PinWindow(windowTwo, true);   // foreground and on top of everything...
   PinWindow(windowTwo, false);  // ...then back among the ordinary windows, still in front
 }
 
-void ApplyTransparency(Form& form) { SetWindowAlpha(ResolveSlot(form, 编辑框4), form.Position(滑块条2)); }
+void ApplyTransparency(Form& form) {
+  HWND windowTwo = ResolveSlot(form, 编辑框4);
+  if (BeyondOurRights(windowTwo)) return form.SetText(标签10, kWindowTwoElevated);
+  SetWindowAlpha(windowTwo, form.Position(滑块条2));
+}

@@ -16,7 +16,9 @@ void CaptureKeyDown(Form& form, int32_t keyCode, int32_t modifiers) {
 
 void CaptureKeyUp(Form& form, int32_t, int32_t) {
   FocusAcrossThreads(form.Handle(按钮1));
-  form.SetText(按钮1, "切换/隐藏对应窗口(" + form.Text(热键框) + ")");
+  // The button names the hotkey that runs it, not a combination the system refused.
+  const std::string inForce = SwitchHotkeyName();
+  form.SetText(按钮1, inForce.empty() ? std::string("切换/隐藏对应窗口") : "切换/隐藏对应窗口(" + inForce + ")");
 }
 
 HWND FocusAcrossThreads(HWND window) {

@@ -21,6 +21,14 @@ constexpr int32_t kSwitchKey = 192;  // VK_OEM_3, the grave accent
 
 constexpr char kTakenNotice[] = "热键已被占用: ";
 
+// The combination of the switch hotkey in force, while switchHotkeyId names one.
+struct Combination {
+  int32_t modifiers, keyCode;
+};
+Combination switchCombination{kSwitchModifiers, kSwitchKey};
+
+int32_t ModifierKeys(int32_t modifiers) { return modifiers & modifier_bits::kAll; }
+
 int32_t Register(Form& form, int32_t modifiers, int32_t keyCode) {
   return RegisterHotkey(form.Window(), form.Handle(标签1), modifiers, keyCode);
 }
@@ -39,15 +47,29 @@ void RegisterDefaultHotkeys(Form& form) {
   // When both are taken the switch hotkey's notice stays: it is the one the user can
   // move to another combination in the capture box.
   switchHotkeyId = Register(form, kSwitchModifiers, kSwitchKey);
+  switchCombination = {kSwitchModifiers, kSwitchKey};
   if (!switchHotkeyId) ShowTaken(form, kSwitchModifiers, kSwitchKey);
 }
 
+std::string SwitchHotkeyName() {
+  return switchHotkeyId ? HotkeyName(switchCombination.modifiers, switchCombination.keyCode) : std::string();
+}
+
 void ReplaceSwitchHotkey(Form& form, int32_t modifiers, int32_t keyCode) {
-  UnregisterHotkey(form.Window(), switchHotkeyId);
-  switchHotkeyId = Register(form, modifiers, keyCode);
-  if (!switchHotkeyId) {
+  // The system would refuse the one we hold; it is in force already.
+  if (switchHotkeyId && ModifierKeys(modifiers) == ModifierKeys(switchCombination.modifiers) &&
+      keyCode == switchCombination.keyCode)
+    return;
+  // The new one first: when it is refused, the hotkey in force stays.
+  const int32_t replacement = Register(form, modifiers, keyCode);
+  if (!replacement) {
     ShowTaken(form, modifiers, keyCode);
-  } else if (ShowsTakenNotice(form)) {
+    return;
+  }
+  UnregisterHotkey(form.Window(), switchHotkeyId);
+  switchHotkeyId = replacement;
+  switchCombination = {modifiers, keyCode};
+  if (ShowsTakenNotice(form)) {
     // The switch hotkey works again; a status of the switch itself is left alone, and
     // Ctrl+1 may still be the one that is taken.
     if (showHotkeyId) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/controls.h"
+#include "hotkeys/key_names.h"
 #include "platform/handle_value.h"
 #include "platform/text.h"
 #include "platform/unique.h"
@@ -53,25 +54,28 @@ TEST(DefaultHotkeys, ARefusedDefaultIsZeroAndTheStatusLineNamesIt) {
   }
 }
 
-TEST(ReplaceSwitchHotkey, ReleasesTheOldOneAndTheStatusLineSaysWhatIsTaken) {
+TEST(ReplaceSwitchHotkey, TakesTheNewOneFirstAndLetsTheOldOneGoOnlyThen) {
   HeldHotkey ctrlAltF7(MOD_CONTROL | MOD_ALT, VK_F7);
   ASSERT_TRUE(ctrlAltF7.held());
+  enum class Outcome { Accepted, Refused, Unchanged };
   const struct {
     const char* step;
-    bool ctrlOneHeld;
+    std::optional<bool> onlyWithCtrlOneHeld;
     const char* statusBefore;  // nullptr: whatever the status line shows
     int32_t modifiers;
     Combination combination;
-    bool accepted;
+    Outcome outcome;
     std::string status;
   } steps[] = {
-      {"refused", false, nullptr, 5, {MOD_CONTROL | MOD_ALT, VK_F7}, false, "热键已被占用: Ctrl + Alt + F7"},
-      {"accepted after a refusal", false, nullptr, 0, {0, VK_F8}, true, ""},
-      {"accepted after a switch wrote", false, "请指定一个要切换的窗口", 2, {MOD_SHIFT, VK_F9}, true,
-       "请指定一个要切换的窗口"},
-      {"refused, Ctrl+1 taken", true, nullptr, 5, {MOD_CONTROL | MOD_ALT, VK_F7}, false,
+      {"held by another program", {}, nullptr, 5, {MOD_CONTROL | MOD_ALT, VK_F7}, Outcome::Refused,
        "热键已被占用: Ctrl + Alt + F7"},
-      {"accepted, Ctrl+1 still taken", true, nullptr, 0, {0, VK_F8}, true, "热键已被占用: Ctrl + 1"},
+      {"Ctrl+1", {}, nullptr, 1, {MOD_CONTROL, '1'}, Outcome::Refused, "热键已被占用: Ctrl + 1"},
+      {"accepted after a refusal", false, nullptr, 0, {0, VK_F8}, Outcome::Accepted, ""},
+      {"accepted, Ctrl+1 still taken", true, nullptr, 0, {0, VK_F8}, Outcome::Accepted, "热键已被占用: Ctrl + 1"},
+      {"the one in force again", {}, "请指定一个要切换的窗口", 0, {0, VK_F8}, Outcome::Unchanged,
+       "请指定一个要切换的窗口"},
+      {"accepted after a switch wrote", {}, "请指定一个要切换的窗口", 2, {MOD_SHIFT, VK_F9}, Outcome::Accepted,
+       "请指定一个要切换的窗口"},
   };
   for (bool ctrlOneHeld : {false, true}) {
     std::optional<HeldHotkey> ctrlOne;
@@ -79,21 +83,29 @@ TEST(ReplaceSwitchHotkey, ReleasesTheOldOneAndTheStatusLineSaysWhatIsTaken) {
       ASSERT_TRUE(ctrlOne.emplace(MOD_CONTROL, '1').held());
     }
     MainWindowFixture main;
-    std::optional<Combination> inForce = Combination{0, VK_OEM_3};
+    Combination inForce{0, VK_OEM_3};
+    std::string inForceName = "~";
     for (const auto& step : steps) {
-      if (step.ctrlOneHeld != ctrlOneHeld) continue;
-      SCOPED_TRACE(step.step);
+      if (step.onlyWithCtrlOneHeld && *step.onlyWithCtrlOneHeld != ctrlOneHeld) continue;
+      SCOPED_TRACE(std::string(step.step) + (ctrlOneHeld ? ", Ctrl+1 held elsewhere" : ""));
       if (step.statusBefore) main.form->SetText(标签10, step.statusBefore);
+      const int32_t before = switchHotkeyId;
+      ASSERT_NE(before, 0);
       ReplaceSwitchHotkey(*main.form, step.modifiers, static_cast<int32_t>(step.combination.key));
-      EXPECT_EQ(switchHotkeyId != 0, step.accepted);
       EXPECT_EQ(main.form->Text(标签10), step.status);
-      if (inForce) {
-        EXPECT_FALSE(TakenElsewhere(inForce->flags, inForce->key)) << "the old one is released";
-      }
-      if (step.accepted) {
+      if (step.outcome == Outcome::Accepted) {
+        EXPECT_NE(switchHotkeyId, 0);
+        EXPECT_NE(switchHotkeyId, before);
+        EXPECT_FALSE(TakenElsewhere(inForce.flags, inForce.key)) << "the old one is let go";
         EXPECT_TRUE(TakenElsewhere(step.combination.flags, step.combination.key));
+        inForce = step.combination;
+        inForceName = HotkeyName(step.modifiers, static_cast<int32_t>(step.combination.key));
+        EXPECT_EQ(SwitchHotkeyName(), inForceName);
+      } else {
+        EXPECT_EQ(switchHotkeyId, before) << "the one in force stays";
+        EXPECT_TRUE(TakenElsewhere(inForce.flags, inForce.key)) << "and stays registered";
+        EXPECT_EQ(SwitchHotkeyName(), inForceName);
       }
-      inForce = step.accepted ? std::optional<Combination>(step.combination) : std::nullopt;
     }
   }
 }
@@ -132,10 +144,8 @@ TEST(DispatchHotkey, RunsTheActionOfItsHotkeyAndNothingForAnyOtherIdentifier) {
     EXPECT_EQ(form.Text(标签10), c.status);
   }
 
-  // With the switch hotkey refused its global reads 0, which still names no hotkey.
-  HeldHotkey taken(0, VK_F9);
-  ReplaceSwitchHotkey(form, 0, VK_F9);
-  ASSERT_EQ(switchHotkeyId, 0);
+  // A switch hotkey refused at start leaves its global 0, which still names no hotkey.
+  switchHotkeyId = 0;
   ShowWindow(windowTwo, SW_SHOWNA);
   form.SetText(标签10, "unchanged");
   DispatchHotkey(form, 0, 0);

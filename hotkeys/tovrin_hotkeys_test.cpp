@@ -81,19 +81,20 @@ TEST_F(TovrinHotkeysTest, CaptureBoxNamesEachPressMakesItTheSwitchHotkeyAndCapti
     std::initializer_list<WORD> keys;
     std::optional<Combination> takenByOther;
     std::wstring boxText, status;
-    std::optional<Combination> switchHotkey;  // what the program holds afterwards
+    Combination switchHotkey;  // what the program holds afterwards
+    std::wstring inForce;      // its name, on the button
   } rows[] = {
       // Tab's release is no key event of the box, so the focus stays for the next press.
-      {"Alt+X after a Tab", true, {VK_MENU, 'X'}, {}, L"Alt + X", L"", Combination{MOD_ALT, 'X'}},
-      {"Ctrl alone", false, {VK_CONTROL}, {}, L"无", L"", Combination{MOD_ALT, 'X'}},
+      {"Alt+X after a Tab", true, {VK_MENU, 'X'}, {}, L"Alt + X", L"", {MOD_ALT, 'X'}, L"Alt + X"},
+      {"Ctrl alone", false, {VK_CONTROL}, {}, L"无", L"", {MOD_ALT, 'X'}, L"Alt + X"},
       {"keypad minus, main-row minus taken", false, {VK_SUBTRACT}, Combination{0, VK_OEM_MINUS}, L"-",
-       L"热键已被占用: -", {}},
-      {"Backspace", false, {VK_BACK}, {}, L"：", L"", Combination{0, VK_BACK}},
-      {"keypad 7", false, {VK_NUMPAD7}, {}, L"7", L"", Combination{0, '7'}},
+       L"热键已被占用: -", {MOD_ALT, 'X'}, L"Alt + X"},
+      {"Backspace", false, {VK_BACK}, {}, L"：", L"", {0, VK_BACK}, L"："},
+      {"keypad 7", false, {VK_NUMPAD7}, {}, L"7", L"", {0, '7'}, L"7"},
       {"Ctrl+Shift+F5", false, {VK_CONTROL, VK_SHIFT, VK_F5}, {}, L"Shift + ctrl + F5", L"",
-       Combination{MOD_CONTROL | MOD_SHIFT, VK_F5}},
+       {MOD_CONTROL | MOD_SHIFT, VK_F5}, L"Shift + ctrl + F5"},
   };
-  std::optional<Combination> inForce = Combination{0, VK_OEM_3};
+  Combination inForce{0, VK_OEM_3};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.press);
     if (row.tabIntoBox) {
@@ -108,21 +109,35 @@ TEST_F(TovrinHotkeysTest, CaptureBoxNamesEachPressMakesItTheSwitchHotkeyAndCapti
     }
 
     PressKeys(row.keys);
-    const std::wstring caption = L"切换/隐藏对应窗口(" + row.boxText + L")";
+    const std::wstring caption = L"切换/隐藏对应窗口(" + row.inForce + L")";
     EXPECT_TRUE(PumpUntil([&] { return ControlText(button) == caption && FocusOfThreadOf(main) == button; }))
-        << "the release captions the button and gives it the focus";
+        << "the release captions the button with the hotkey in force and gives it the focus";
     EXPECT_EQ(ControlText(box), row.boxText);
     EXPECT_EQ(ControlText(tovrin.control(标签10)), row.status);
     taken.reset();
-    if (inForce && inForce != row.switchHotkey) {
-      EXPECT_FALSE(TakenElsewhere(inForce->flags, inForce->key)) << "the switch hotkey before is released";
+    if (inForce != row.switchHotkey) {
+      EXPECT_FALSE(TakenElsewhere(inForce.flags, inForce.key)) << "the switch hotkey before is released";
     }
-    if (row.switchHotkey) {
-      EXPECT_TRUE(TakenElsewhere(row.switchHotkey->flags, row.switchHotkey->key));
-    }
+    EXPECT_TRUE(TakenElsewhere(row.switchHotkey.flags, row.switchHotkey.key));
     inForce = row.switchHotkey;
   }
   ExpectSwitch([] { PressKeys({VK_CONTROL, VK_SHIFT, VK_F5}); });
+}
+
+TEST_F(TovrinHotkeysTest, ACombinationHeldElsewhereLeavesTheSwitchHotkeyInForceWorking) {
+  HWND main = tovrin.mainWindow(), box = tovrin.control(热键框), button = tovrin.control(按钮1);
+  // The main-row 7 is held here; the keypad 7 reaches the box, which takes it for its twin.
+  HeldHotkey taken(0, '7');
+  ASSERT_TRUE(taken.held());
+  ASSERT_TRUE(FocusControlOfOtherProcess(main, box));
+  PressKeys({VK_NUMPAD7});
+  EXPECT_TRUE(PumpUntil([&] { return FocusOfThreadOf(main) == button; }));
+  EXPECT_EQ(ControlText(box), L"7");
+  EXPECT_EQ(ControlText(tovrin.control(标签10)), L"热键已被占用: 7");
+  EXPECT_EQ(ControlText(button), L"切换/隐藏对应窗口(~)") << "named after the grave accent, still in force";
+  EXPECT_TRUE(TakenElsewhere(0, VK_OEM_3));
+  ExpectSwitch([] { PressKeys({VK_OEM_3}); });
+  EXPECT_EQ(ControlText(tovrin.control(标签10)), L"") << "the switch ran and cleared the notice";
 }
 
 // Another program holds Ctrl+1 before ours starts.

@@ -1,5 +1,8 @@
 #include "picker/drag_to_pick.h"
 
+#include <map>
+#include <string>
+
 #include "core/controls.h"
 #include "core/window_helpers.h"
 #include "picker/picker_win32.h"
@@ -17,6 +20,25 @@ bool Dragging(const Form& form, const Picker& picker) {
   return form.TimerPeriod(picker.timer) == kPollMilliseconds;
 }
 
+// The slot and title box of each picker as they were when its drag began, by box.
+struct Designation {
+  std::string slot, title;
+};
+std::map<int, Designation> beforeDrag;
+
+// The window in the slot, its root owner's title in the title box; for a window the
+// picker never designates, what they held before the drag.
+void Designate(Form& form, const Picker& picker, HWND window) {
+  if (OffLimits(window)) {
+    const Designation& before = beforeDrag[picker.box];
+    form.SetText(picker.slot, before.slot);
+    form.SetText(picker.titleBox, before.title);
+    return;
+  }
+  form.SetText(picker.slot, IntToText(HandleValue(window)));
+  form.SetText(picker.titleBox, WindowTitleOf(RootOwnerOf(window)));
+}
+
 // The drag-end steps that follow the release of the capture.
 void PutDown(Form& form, const Picker& picker, ImageBytes cursor) {
   HighlightWindow(nullptr, true);
@@ -28,6 +50,7 @@ void PutDown(Form& form, const Picker& picker, ImageBytes cursor) {
 }  // namespace
 
 void DragStart(Form& form, const Picker& picker, ImageBytes cursor) {
+  if (!Dragging(form, picker)) beforeDrag[picker.box] = {form.Text(picker.slot), form.Text(picker.titleBox)};
   form.SetMousePointer(picker.box, cursor);
   form.SetPicture(picker.box, ImageBytes{});
   ::SetCapture(form.Handle(picker.box));
@@ -36,14 +59,26 @@ void DragStart(Form& form, const Picker& picker, ImageBytes cursor) {
 
 // Each step asks for the window afresh: the pointer may move while the tick runs.
 void PollTick(Form& form, const Picker& picker, ImageBytes cursor) {
-  form.SetText(picker.slot, IntToText(HandleValue(WindowUnderPointer())));
-  form.SetText(picker.titleBox, WindowTitleOf(RootOwnerOf(WindowUnderPointer())));
-  HighlightWindow(WindowUnderPointer(), false);
+  if (HWND window = WindowUnderPointer(); !OffLimits(window)) form.SetText(picker.slot, IntToText(HandleValue(window)));
+  if (HWND window = WindowUnderPointer(); !OffLimits(window))
+    form.SetText(picker.titleBox, WindowTitleOf(RootOwnerOf(window)));
+  // Over a window it never designates the frame is down, not left around the last one.
+  if (HWND window = WindowUnderPointer(); OffLimits(window)) {
+    HighlightWindow(nullptr, true);
+  } else {
+    HighlightWindow(window, false);
+  }
   form.SetMousePointer(picker.box, cursor);
 }
 
-void DragEnd(Form& form, const Picker& picker, ImageBytes cursor) {
+void DragEnd(Form& form, const Picker& picker, ImageBytes cursor, int32_t x, int32_t y) {
   const bool wasDragging = Dragging(form, picker);
+  // Where the button came up, not where the last tick found the pointer.
+  if (wasDragging) {
+    POINT at = {x, y};
+    ClientToScreen(form.Handle(picker.box), &at);
+    Designate(form, picker, WindowUnderPoint(at));
+  }
   ::ReleaseCapture();
   // Releasing the box's capture raises its capture loss at once, and CaptureLost has
   // then put the picker down already: the steps run once per drag.

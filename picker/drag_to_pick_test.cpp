@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/controls.h"
@@ -24,6 +25,9 @@ namespace {
 constexpr wchar_t kHostTitle[] = L"拾取目标";
 
 std::string SlotTextOf(HWND window) { return IntToText(HandleValue(window)); }
+void SetControlTextOf(HWND control, const std::wstring& text) {
+  SendMessageW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
 std::wstring SlotTextOfW(HWND window) { return Widen(SlotTextOf(window)).str(); }
 
 // A point over host's owned pop-up that no other window covers.
@@ -257,6 +261,131 @@ TEST_F(TovrinPickerTest, DraggedWindowsAreDesignatedFramedAndSwitched) {
   PostMessageW(tovrin.control(按钮1), BM_CLICK, 0, 0);
   EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(host.second); }));
   EXPECT_TRUE(PumpUntil([&] { return LayeredAlpha(host.main) == 255 && IsZoomed(host.main); }));
+}
+
+// Windows of the shell as this test's process makes them: top-level windows of the
+// shell's classes, each with a child, where no other window lies.
+class ShellLikeWindows {
+ public:
+  ShellLikeWindows() {
+    int y = 700;
+    for (const wchar_t* name : {L"Shell_TrayWnd", L"Shell_SecondaryTrayWnd", L"Progman", L"WorkerW"}) {
+      WNDCLASSW shell{};
+      shell.lpfnWndProc = DefWindowProcW;
+      shell.hInstance = GetModuleHandleW(nullptr);
+      shell.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+      shell.lpszClassName = name;
+      RegisterClassW(&shell);
+      HWND top = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, name, L"", WS_POPUP | WS_VISIBLE, 1000, y, 220,
+                                 60, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+      CreateWindowW(L"EDIT", L"shell child", WS_CHILD | WS_VISIBLE | WS_BORDER, 40, 10, 140, 40, top, nullptr,
+                    GetModuleHandleW(nullptr), nullptr);
+      windows.push_back({name, top});
+      y += 70;
+    }
+    PumpFor(200);
+  }
+  ~ShellLikeWindows() {
+    for (const auto& w : windows) DestroyWindow(w.second);
+  }
+  ShellLikeWindows(const ShellLikeWindows&) = delete;
+  ShellLikeWindows& operator=(const ShellLikeWindows&) = delete;
+
+  std::vector<std::pair<std::wstring, HWND>> windows;
+};
+
+POINT TitleBarOf(HWND window) {
+  RECT r{};
+  GetWindowRect(window, &r);
+  return {r.left + 100, r.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2};
+}
+
+// The band that a frame around window would invert, and whether it was ever seen
+// inverted while the pointer stayed there for a few ticks.
+bool FrameSeenAround(HWND window, const std::vector<COLORREF>& bandBefore, int milliseconds) {
+  RECT r{};
+  GetWindowRect(window, &r);
+  const std::vector<POINT> band = FrameBandProbes(r);
+  bool seen = false;
+  const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(milliseconds);
+  while (GetTickCount64() < end) {
+    if (ScreenPixels(band) != bandBefore) seen = true;
+    PumpFor(15);
+  }
+  return seen;
+}
+
+TEST_F(TovrinPickerTest, TheDesktopTheTaskbarAndTheProgramItselfAreNeitherFramedNorDesignated) {
+  WindowHost host(kHostTitle);
+  ShellLikeWindows shell;
+  TovrinProcess tovrin;
+  HWND box = tovrin.control(图片框1), slot = tovrin.control(编辑框1), title = tovrin.control(编辑框2);
+  ASSERT_EQ(WindowFromPoint(CentreOf(box)), box);
+  std::vector<std::pair<std::string, POINT>> targets = {
+      {"the desktop", {1200, 60}},
+      {"the program's own title bar", TitleBarOf(tovrin.mainWindow())},
+      {"the program's own button", CentreOf(tovrin.control(显示窗口))},
+  };
+  for (const auto& [name, top] : shell.windows) targets.push_back({Narrow(name.c_str(), name.size()) + "'s child", CentreOf(GetWindow(top, GW_CHILD))});
+  // The system's own taskbar, where the display has one (Wine's virtual desktop keeps
+  // its hidden).
+  for (HWND bar = FindWindowExW(nullptr, nullptr, L"Shell_TrayWnd", nullptr); bar;
+       bar = FindWindowExW(nullptr, bar, L"Shell_TrayWnd", nullptr)) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(bar, &owner);
+    RECT r{};
+    if (owner != GetCurrentProcessId() && IsWindowVisible(bar) && GetWindowRect(bar, &r) && r.right > r.left)
+      targets.push_back({"the system's taskbar", CentreOf(bar)});
+  }
+  ASSERT_EQ(WindowFromPoint(targets[0].second), GetDesktopWindow()) << "nothing else lies there";
+
+  for (const auto& [name, at] : targets) {
+    SCOPED_TRACE(name);
+    SetControlTextOf(slot, SlotTextOfW(host.second));
+    SetControlTextOf(title, L"before the drag");
+    HWND hit = WindowUnderPoint(at);
+    RECT r{};
+    GetWindowRect(hit, &r);
+    const std::vector<COLORREF> bandBefore = ScreenPixels(FrameBandProbes(r));
+
+    LeftButton button;
+    ASSERT_TRUE(button.Press(CentreOf(box)));
+    ASSERT_TRUE(PumpUntil([&] { return CaptureOfThreadOf(box) == box; }));
+    ASSERT_TRUE(MovePointerTo(at));
+    EXPECT_FALSE(FrameSeenAround(hit, bandBefore, 400)) << "three ticks and more over it";
+    EXPECT_EQ(ControlText(slot), SlotTextOfW(host.second));
+    button.Release(at);
+    EXPECT_TRUE(PumpUntil([&] { return CaptureOfThreadOf(box) == nullptr; }));
+    SendMessageW(tovrin.mainWindow(), WM_NULL, 0, 0);  // the release has been handled
+    EXPECT_EQ(ControlText(slot), SlotTextOfW(host.second)) << "the slot as before the drag";
+    EXPECT_EQ(ControlText(title), L"before the drag");
+  }
+}
+
+TEST_F(TovrinPickerTest, AFlickDesignatesTheWindowWhereTheButtonComesUp) {
+  PaintedHost host(kHostTitle);
+  TovrinProcess tovrin;
+  HWND box = tovrin.control(图片框2), slot = tovrin.control(编辑框4), title = tovrin.control(编辑框3);
+  ASSERT_EQ(WindowFromPoint(CentreOf(box)), box);
+  RECT second{};
+  GetWindowRect(host.second, &second);
+  const POINT crossed = CentreOf(host.child), dropped = {second.right - 20, second.top + 40};
+  ASSERT_EQ(WindowUnderPoint(dropped), host.second);
+  const std::vector<POINT> band = FrameBandProbes(second);
+  const std::vector<COLORREF> bandBefore = ScreenPixels(band);
+
+  LeftButton button;
+  ASSERT_TRUE(button.Press(CentreOf(box)));
+  ASSERT_TRUE(PumpUntil([&] { return CaptureOfThreadOf(box) == box; }));
+  ASSERT_TRUE(MovePointerTo(crossed));
+  ASSERT_TRUE(PumpUntil([&] { return ControlText(slot) == SlotTextOfW(host.child); })) << "a tick over the crossed one";
+  button.FlickTo(dropped);
+  EXPECT_TRUE(PumpUntil([&] { return CaptureOfThreadOf(box) == nullptr; }));
+  SendMessageW(tovrin.mainWindow(), WM_NULL, 0, 0);
+  EXPECT_EQ(ControlText(slot), SlotTextOfW(host.second));
+  EXPECT_EQ(ControlText(title), std::wstring(kHostTitle) + L" second");
+  PumpFor(250);
+  EXPECT_EQ(ScreenPixels(band), bandBefore) << "no frame left up";
 }
 
 TEST_F(TovrinPickerTest, QuickClickOnAPickerChangesNothing) {

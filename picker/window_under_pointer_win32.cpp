@@ -4,12 +4,15 @@
 
 namespace {
 
-// The live windows of the desktop, asked afresh on every question.
+// The live windows of the desktop, asked afresh on every question; the pointer where
+// it is now, or at a given point.
 class SystemWindows final : public WindowQuery {
  public:
+  SystemWindows() = default;
+  explicit SystemWindows(POINT at) : at_(at), fixed_(true) {}
   ScreenPoint CursorPos() override {
-    POINT p = {0, 0};
-    ::GetCursorPos(&p);
+    POINT p = at_;
+    if (!fixed_) ::GetCursorPos(&p);
     return {p.x, p.y};
   }
   uint32_t WindowFromPoint(ScreenPoint point) override {
@@ -30,11 +33,20 @@ class SystemWindows final : public WindowQuery {
   bool IsVisible(uint32_t window) override {
     return ::IsWindowVisible(WindowFromBits(window)) != FALSE;
   }
+
+ private:
+  POINT at_ = {0, 0};
+  bool fixed_ = false;
 };
 
 }  // namespace
 
 HWND WindowUnderPointer() {
   SystemWindows windows;
+  return WindowFromBits(WindowUnderPointer(windows));
+}
+
+HWND WindowUnderPoint(POINT at) {
+  SystemWindows windows(at);
   return WindowFromBits(WindowUnderPointer(windows));
 }

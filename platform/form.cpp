@@ -16,8 +16,8 @@ using namespace form_parts;
 namespace {
 
 // The common controls and the picture box once; the class a form's description names,
-// once for each name.
-void RegisterClasses(const wchar_t* formClass, WNDPROC formProc, WNDPROC pictureBoxProc) {
+// once for each name. False when a class could not be registered; GetLastError says why.
+bool RegisterClasses(const wchar_t* formClass, WNDPROC formProc, WNDPROC pictureBoxProc) {
   WNDCLASSEXW form{};
   form.cbSize = sizeof form;
   if (!GetClassInfoExW(GetModuleHandleW(nullptr), formClass, &form)) {
@@ -28,12 +28,11 @@ void RegisterClasses(const wchar_t* formClass, WNDPROC formProc, WNDPROC picture
     form.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     form.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     form.lpszClassName = formClass;
-    RegisterClassExW(&form);
+    if (!RegisterClassExW(&form)) return false;
   }
 
   static bool registered = false;
-  if (registered) return;
-  registered = true;
+  if (registered) return true;
 
   INITCOMMONCONTROLSEX common{sizeof common, ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&common);
@@ -48,7 +47,9 @@ void RegisterClasses(const wchar_t* formClass, WNDPROC formProc, WNDPROC picture
   picture.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   picture.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   picture.lpszClassName = kPictureBoxClass;
-  RegisterClassExW(&picture);
+  if (!RegisterClassExW(&picture)) return false;
+  registered = true;
+  return true;
 }
 
 struct FormSearch {
@@ -125,14 +126,27 @@ ControlSpec Timer(int id) {
 }
 }  // namespace control
 
+Form* Form::creating_ = nullptr;
+
 Form::Form(FormSpec spec) : spec_(std::move(spec)) {}
 
 Form::~Form() {
   if (window_ && IsWindow(window_)) DestroyWindow(window_);
 }
 
-void Form::Create(bool quitOnDestroy) {
-  RegisterClasses(spec_.className, WindowProc, PictureBoxProc);
+bool Form::Fail(CreationFailure::What what, const ControlSpec* control) {
+  failure_.error = GetLastError();
+  failure_.what = what;
+  if (control) {
+    failure_.controlKind = control->kind;
+    failure_.controlId = control->id;
+  }
+  return false;
+}
+
+bool Form::Create(bool quitOnDestroy) {
+  if (!RegisterClasses(spec_.className, WindowProc, PictureBoxProc)) return Fail(CreationFailure::What::WindowClass);
+  WatchDestructionOfFormWindows();
   SetMessageFilter(FilterKeys);
   quitOnDestroy_ = quitOnDestroy;
   taskbarCreatedMessage_ = RegisterWindowMessageW(L"TaskbarCreated");
@@ -141,10 +155,22 @@ void Form::Create(bool quitOnDestroy) {
   QueryPerformanceCounter(&now);
   destroyCookie_ = static_cast<WPARAM>(now.QuadPart) ^ reinterpret_cast<WPARAM>(this) ^ GetCurrentProcessId();
 
-  CreateWindowExW(WS_EX_APPWINDOW, spec_.className, Widen(spec_.title).c_str(), WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU,
-                  0, 0, spec_.outerWidth, spec_.outerHeight, nullptr, nullptr, GetModuleHandleW(nullptr), this);
-  if (!window_) return;
+  creating_ = this;
+  HWND created = CreateWindowExW(WS_EX_APPWINDOW, spec_.className, Widen(spec_.title).c_str(),
+                                 WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, 0, 0, spec_.outerWidth, spec_.outerHeight,
+                                 nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  creating_ = nullptr;
+  if (!created) {
+    window_ = nullptr;
+    return Fail(CreationFailure::What::Window);
+  }
   SetPropW(window_, kFormProperty, reinterpret_cast<HANDLE>(this));
+  // Run elevated, the window would hear neither the shell's broadcast that the taskbar
+  // is back (its icon would stay lost) nor the tray click that a second copy without
+  // those rights posts to hand over. Either message from a program of lower rights
+  // only adds the icon again or shows the window.
+  ChangeWindowMessageFilterEx(window_, taskbarCreatedMessage_, MSGFLT_ALLOW, nullptr);
+  ChangeWindowMessageFilterEx(window_, kTrayCallbackMessage, MSGFLT_ALLOW, nullptr);
   dpi_ = DpiOf(window_);
   UpdateFont();
   UpdateIcons();
@@ -152,14 +178,16 @@ void Form::Create(bool quitOnDestroy) {
   const int width = Scaled(spec_.outerWidth), height = Scaled(spec_.outerHeight);
   SetWindowPos(window_, nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
                (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-  for (const ControlSpec& spec : spec_.controls) CreateControl(spec);
+  for (const ControlSpec& spec : spec_.controls)
+    if (!CreateControl(spec)) return Fail(CreationFailure::What::Control, &spec);
   Raise(events.created);
+  return true;
 }
 
-void Form::CreateControl(const ControlSpec& spec) {
+bool Form::CreateControl(const ControlSpec& spec) {
   if (spec.kind == ControlKind::Timer) {
     timerPeriods_[spec.id] = 0;
-    return;
+    return true;
   }
   DWORD style = WS_CHILD | (spec.visible ? WS_VISIBLE : 0) | (spec.tabStop ? WS_TABSTOP : 0);
   DWORD exStyle = 0;
@@ -195,6 +223,7 @@ void Form::CreateControl(const ControlSpec& spec) {
   HWND handle = CreateWindowExW(exStyle, className, Widen(spec.text).c_str(), style, b.left, b.top, b.width, b.height,
                                 window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)),
                                 GetModuleHandleW(nullptr), nullptr);
+  if (!handle) return false;
   handles_[spec.id] = handle;
   SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
   switch (spec.kind) {
@@ -219,4 +248,5 @@ void Form::CreateControl(const ControlSpec& spec) {
     default:
       break;
   }
+  return true;
 }

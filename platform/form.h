@@ -84,6 +84,14 @@ struct ControlEvents {
   std::function<void(int32_t identifier, int32_t value)> feedback;
 };
 
+// What a creation that failed could not make, with the system's error code.
+struct CreationFailure {
+  enum class What { Nothing, WindowClass, Window, Control } what = What::Nothing;
+  ControlKind controlKind = ControlKind::Label;  // of a control that failed
+  int controlId = 0;
+  unsigned long error = 0;
+};
+
 struct FormEvents {
   std::function<void()> created;
   std::function<bool()> closeRequested;  // answers whether the window may close
@@ -103,7 +111,10 @@ class Form {
 
   // Creates the window hidden, centred on the primary screen, with its controls, then
   // raises the created event. With quitOnDestroy the message loop ends with the window.
-  void Create(bool quitOnDestroy);
+  // False, without the created event, when the window class, the window or a control
+  // could not be made; Failure() says which.
+  bool Create(bool quitOnDestroy);
+  const CreationFailure& Failure() const { return failure_; }
   void Show();
   void Hide();
   bool Visible() const;
@@ -131,13 +142,16 @@ class Form {
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK WatchDestruction(int code, WPARAM wParam, LPARAM lParam);
+  static void WatchDestructionOfFormWindows();
+  bool Fail(CreationFailure::What what, const ControlSpec* control = nullptr);
   static LRESULT CALLBACK PictureBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   static LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   void ReportKeysOf(HWND edit);
   static bool FilterKeys(MSG& msg);
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void RaiseHotkeyFeedback(WPARAM identifier);
-  void CreateControl(const ControlSpec& spec);
+  bool CreateControl(const ControlSpec& spec);
   int Scaled(int value) const;
   Bounds Scaled(const Bounds& bounds) const;
   HFONT Font() const;
@@ -150,7 +164,6 @@ class Form {
   // message names ids as it likes, so looking one up never adds an entry.
   const ControlEvents& EventsOf(int id) const;
   bool IsControl(int id, HWND handle) const { return handle && Handle(id) == handle; }
-  bool IsMenuItem(int id) const;
 
   struct PictureBoxState {
     UniqueIcon picture;
@@ -161,6 +174,12 @@ class Form {
   FormSpec spec_;
   HWND window_ = nullptr;
   bool quitOnDestroy_ = false;
+  // Creation and destruction messages are taken only while they are real: any program
+  // can send them. The form whose CreateWindowEx call runs, and whether DestroyWindow
+  // has begun on this form's window.
+  static Form* creating_;
+  bool destroying_ = false;
+  CreationFailure failure_;
   std::map<int, HWND> handles_;
   std::map<int, int32_t> timerPeriods_;
   std::map<int, PictureBoxState> pictureBoxes_;

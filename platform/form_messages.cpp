@@ -1,6 +1,12 @@
 // The form's window procedure: Win32 messages turned into the form's events (clicks,
 // slider moves, timer ticks, hotkey presses, the tray icon, the close request), and
 // the clean-up when the window goes.
+//
+// Any program can send or post the window any message, so none is taken at its word
+// where it matters: the creation messages only while the form's own CreateWindowEx
+// runs, the destruction messages only once DestroyWindow has really begun on the
+// window (a thread hook sees that), a timer tick only while that timer runs, and the
+// menu's items only from the pop-up menu's own answer, never as a WM_COMMAND.
 #include "platform/form.h"
 
 #include <commctrl.h>
@@ -11,28 +17,54 @@
 
 using namespace form_parts;
 
+namespace {
+
+void Unhook(HHOOK hook) { UnhookWindowsHookEx(hook); }
+using UniqueHook = Unique<HHOOK, Unhook>;
+
+UniqueHook destructionWatch;
+
+// A form's window, whatever class its description names: the class's procedure is the
+// form's own.
+bool IsFormWindow(HWND window, WNDPROC formProc) {
+  return GetClassLongPtrW(window, GCLP_WNDPROC) == reinterpret_cast<ULONG_PTR>(formProc);
+}
+
+}  // namespace
+
 LRESULT CALLBACK Form::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* form = static_cast<Form*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-    form->window_ = window;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+  // The window being made by Create is the only one that takes a form from its
+  // creation: a WM_NCCREATE sent later, with whatever pointer in it, binds nothing.
+  if (message == WM_NCCREATE && creating_ && !creating_->window_ && !FormOf(window)) {
+    creating_->window_ = window;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creating_));
   }
   Form* form = FormOf(window);
   return form ? form->OnMessage(message, wParam, lParam) : DefWindowProcW(window, message, wParam, lParam);
+}
+
+// DestroyWindow on a window of this thread calls the hook before it sends WM_DESTROY,
+// whoever made the call; a message that merely says so calls nothing.
+LRESULT CALLBACK Form::WatchDestruction(int code, WPARAM wParam, LPARAM lParam) {
+  HWND window = reinterpret_cast<HWND>(wParam);
+  if (code == HCBT_DESTROYWND && IsFormWindow(window, WindowProc)) {
+    if (Form* form = FormOf(window); form && form->window_ == window) form->destroying_ = true;
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+void Form::WatchDestructionOfFormWindows() {
+  if (!destructionWatch)
+    destructionWatch.reset(SetWindowsHookExW(WH_CBT, WatchDestruction, nullptr, GetCurrentThreadId()));
 }
 
 LRESULT Form::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   if (LRESULT count = 0; AnswerResourceCounts(message, wParam, count)) return count;
   switch (message) {
     case WM_COMMAND: {
-      // Any program can send these, with any ids: only our own menu items and controls
-      // raise events.
+      // Only a click of one of our own controls; menu choices come from PopUpMenu.
       const int id = LOWORD(wParam);
-      if (lParam == 0) {
-        if (IsMenuItem(id) && events.menuSelected) events.menuSelected(id);
-      } else if (HIWORD(wParam) == BN_CLICKED && IsControl(id, reinterpret_cast<HWND>(lParam))) {
-        Raise(EventsOf(id).clicked);
-      }
+      if (HIWORD(wParam) == BN_CLICKED && IsControl(id, reinterpret_cast<HWND>(lParam))) Raise(EventsOf(id).clicked);
       return 0;
     }
     case WM_HSCROLL: {
@@ -43,7 +75,7 @@ LRESULT Form::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_TIMER:
-      if (timerPeriods_.count(static_cast<int>(wParam))) Raise(EventsOf(static_cast<int>(wParam)).tick);
+      if (TimerPeriod(static_cast<int>(wParam)) > 0) Raise(EventsOf(static_cast<int>(wParam)).tick);
       return 0;
     case WM_HOTKEY:
       RaiseHotkeyFeedback(wParam);
@@ -88,7 +120,12 @@ LRESULT Form::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DPICHANGED:
       OnDpiChanged();
       return 0;
+    case WM_NCCREATE:
+    case WM_CREATE:
+      if (creating_ != this) return 0;
+      break;
     case WM_DESTROY: {
+      if (!destroying_) return 0;
       Raise(events.destroyed);
       trayIcon_.Remove();
       for (const auto& [id, period] : timerPeriods_) {
@@ -99,6 +136,7 @@ LRESULT Form::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_NCDESTROY:
+      if (!destroying_) return 0;
       SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
       window_ = nullptr;
       handles_.clear();

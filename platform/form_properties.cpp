@@ -21,12 +21,6 @@ const ControlEvents& Form::EventsOf(int id) const {
   return found == controlEvents_.end() ? none : found->second;
 }
 
-bool Form::IsMenuItem(int id) const {
-  for (const MenuItemSpec& item : spec_.menu)
-    if (item.id == id) return true;
-  return false;
-}
-
 HWND Form::Handle(int id) const {
   auto found = handles_.find(id);
   return found == handles_.end() ? nullptr : found->second;

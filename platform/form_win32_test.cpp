@@ -103,7 +103,9 @@ TEST_F(FormTest, MessagesNamingNoControlOfItsOwnRaiseNothing) {
   SetWindowLongPtrW(stranger, GWLP_ID, 滑块条2);
   send(WM_HSCROLL, TB_THUMBTRACK, strangerHandle);
   send(WM_TIMER, 编辑框1, 0);
+  send(WM_TIMER, 时钟1, 0);  // a timer of the form, but stopped
   EXPECT_EQ(clicks + changes + ticks, 0);
+  form->SetTimerPeriod(时钟1, 60000);
 
   send(WM_COMMAND, MAKEWPARAM(按钮1, BN_CLICKED), reinterpret_cast<LPARAM>(form->Handle(按钮1)));
   send(WM_HSCROLL, TB_THUMBTRACK, reinterpret_cast<LPARAM>(form->Handle(滑块条2)));

@@ -8,6 +8,7 @@
 #include "hotkeys/hotkeys.h"
 #include "picker/drag_to_pick.h"
 #include "platform/gbk.h"
+#include "platform/text.h"
 #include "shell/images.h"
 #include "shell/main_window.h"
 
@@ -61,7 +62,7 @@ void BindPicker(Form& form, const Picker& picker) {
   const ImageBytes cursor = PickerCursorImage();
   ControlEvents& box = form.On(picker.box);
   box.mouseDown = [&form, &picker, cursor](int32_t, int32_t, int32_t) { DragStart(form, picker, cursor); };
-  box.mouseUp = [&form, &picker, cursor](int32_t, int32_t, int32_t) { DragEnd(form, picker, cursor); };
+  box.mouseUp = [&form, &picker, cursor](int32_t x, int32_t y, int32_t) { DragEnd(form, picker, cursor, x, y); };
   box.captureLost = [&form, &picker, cursor] { CaptureLost(form, picker, cursor); };
   form.On(picker.timer).tick = [&form, &picker, cursor] { PollTick(form, picker, cursor); };
 }
@@ -89,3 +90,50 @@ void BindMainWindowEvents(Form& form) {
 }
 
 HWND FindRunningMainWindow() { return FindWindowW(kMainWindowClass, Widen(kMainWindowTitle).c_str()); }
+
+namespace {
+
+const char* KindName(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::Label: return "标签";
+    case ControlKind::Edit: return "编辑框";
+    case ControlKind::Button: return "按钮";
+    case ControlKind::CheckBox: return "选择框";
+    case ControlKind::Slider: return "滑块条";
+    case ControlKind::PictureBox: return "图片框";
+    case ControlKind::Timer: return "时钟";
+  }
+  return "";
+}
+
+std::string WhatFailed(const CreationFailure& failure) {
+  switch (failure.what) {
+    case CreationFailure::What::WindowClass: return "无法注册窗口类";
+    case CreationFailure::What::Window: return "无法创建主窗口";
+    case CreationFailure::What::Control:
+      return std::string("无法创建控件: ") + KindName(failure.controlKind) + " " + IntToText(failure.controlId);
+    case CreationFailure::What::Nothing: break;
+  }
+  return "无法启动";
+}
+
+// The system's text for an error code, as GBK; empty when it has none.
+std::string SystemErrorText(DWORD error) {
+  wchar_t* text = nullptr;
+  const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                          FORMAT_MESSAGE_IGNORE_INSERTS,
+                                      nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::string narrow = length ? Narrow(text, length) : std::string();
+  LocalFree(text);
+  while (!narrow.empty() && (narrow.back() == '\n' || narrow.back() == '\r' || narrow.back() == ' ')) narrow.pop_back();
+  return narrow;
+}
+
+}  // namespace
+
+int ReportFailedStart(const CreationFailure& failure) {
+  const std::string message = "Tovrin " + WhatFailed(failure) + "\n\n" + SystemErrorText(failure.error) +
+                              " (" + IntToText(static_cast<int32_t>(failure.error)) + ")";
+  MessageBoxW(nullptr, Widen(message).c_str(), L"Tovrin", MB_OK | MB_ICONERROR);
+  return 1;
+}

@@ -9,3 +9,7 @@ void BindMainWindowEvents(Form& form);
 
 // The main window of a running instance, or nullptr.
 HWND FindRunningMainWindow();
+
+// A start whose main window could not be made: a message box names what failed, with
+// the system's own text for its error; the exit code for the process, never 0.
+int ReportFailedStart(const CreationFailure& failure);

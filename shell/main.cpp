@@ -26,7 +26,10 @@ bool HandOverToRunningInstance() {
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   UniqueHandle oneInstance{CreateMutexW(nullptr, FALSE, L"Local\\Tovrin.MainWindow")};
-  if (GetLastError() == ERROR_ALREADY_EXISTS) {
+  // A first copy that runs at another integrity level holds a mutex this one may not
+  // open: that, too, is a copy running.
+  const DWORD created = GetLastError();
+  if (created == ERROR_ALREADY_EXISTS || (!oneInstance && created == ERROR_ACCESS_DENIED)) {
     // The first copy may still be creating its window: give it a moment to appear.
     for (int attempt = 0; attempt < 50 && !HandOverToRunningInstance(); ++attempt) Sleep(100);
     return 0;
@@ -38,7 +41,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
 
   Form mainWindow(MainWindowSpec());
   BindMainWindowEvents(mainWindow);
-  mainWindow.Create(true);
+  // A window that cannot be made would leave an invisible program holding the mutex,
+  // which every later start would hand over to in vain: say what failed and end.
+  if (!mainWindow.Create(true)) return ReportFailedStart(mainWindow.Failure());
   mainWindow.Show();
   // A WM_QUIT from elsewhere ends the loop with the window still there: it goes with
   // mainWindow, and the windows the switch hid are given back as it goes.

@@ -1,4 +1,5 @@
 // The program as a user starts it, checked from another process.
+#include <aclapi.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -51,7 +52,7 @@ TEST(TovrinExe, ClosingHidesToTheTrayAndATrayClickBringsItBack) {
 TEST(TovrinExe, QuitFromTheTrayMenuEndsWithExitCodeZeroAndNoIcon) {
   TovrinProcess tovrin;
   HWND main = tovrin.mainWindow();
-  PostMessageW(main, WM_COMMAND, 退出程序, 0);
+  ASSERT_TRUE(ChooseFromTrayMenu(main, kTrayMenuQuit));
   EXPECT_EQ(tovrin.WaitForExit(), 0u);
   EXPECT_FALSE(TrayIconExists(main));
 }
@@ -61,6 +62,31 @@ TEST(TovrinExe, SecondStartBringsUpTheFirstAndEnds) {
   HWND main = tovrin.mainWindow();
   PostMessageW(main, WM_CLOSE, 0, 0);
   ASSERT_TRUE(PumpUntil([&] { return !IsWindowVisible(main); }));
+  EXPECT_EQ(RunSecondInstance(), 0u);
+  EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(main) != FALSE; }));
+  EXPECT_TRUE(tovrin.Running());
+}
+
+TEST(TovrinExe, SecondStartThatMayNotOpenTheFirstOnesMutexHandsOverToo) {
+  TovrinProcess tovrin;
+  HWND main = tovrin.mainWindow();
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(PumpUntil([&] { return !IsWindowVisible(main); }));
+  // An empty access list lets no one open the mutex, as a first copy that runs elevated
+  // denies it to one that does not.
+  UniqueHandle mutex{OpenMutexW(WRITE_DAC, FALSE, L"Local\\Tovrin.MainWindow")};
+  ASSERT_TRUE(mutex);
+  ACL empty{};
+  ASSERT_TRUE(InitializeAcl(&empty, sizeof empty, ACL_REVISION));
+  ASSERT_EQ(SetSecurityInfo(mutex.get(), SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &empty, nullptr),
+            static_cast<DWORD>(ERROR_SUCCESS));
+  {
+    UniqueHandle again{CreateMutexW(nullptr, FALSE, L"Local\\Tovrin.MainWindow")};
+    const DWORD error = GetLastError();
+    ASSERT_FALSE(again);
+    ASSERT_EQ(error, static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  }
+
   EXPECT_EQ(RunSecondInstance(), 0u);
   EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(main) != FALSE; }));
   EXPECT_TRUE(tovrin.Running());

@@ -167,7 +167,7 @@ TEST(TovrinExeEndurance, QuitDuringAFadeEndsCleanlyAndGivesWindowOneBackNotOnTop
       const int alpha = LayeredAlpha(host.second);
       return alpha > 0 && alpha < 200;
     })) << "the fade is under way";
-    PostMessageW(tovrin.mainWindow(), WM_COMMAND, 退出程序, 0);
+    ASSERT_TRUE(ChooseFromTrayMenu(tovrin.mainWindow(), kTrayMenuQuit));
 
     EXPECT_EQ(tovrin.WaitForExit(), 0u) << "ended normally, not by a crash";
     ASSERT_TRUE(host.Settle());

@@ -1,15 +1,19 @@
 // Messages that other programs send the running program, as any of them can: none ends
-// it but its own request, and none makes it grow, whatever ids they name or however
-// often they come.
+// it but its own request, none binds, unbinds or runs anything of its window, and none
+// makes it grow, whatever ids they name or however often they come.
 #include <windows.h>
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "core/controls.h"
 #include "platform/diagnostics.h"
+#include "platform/tray_icon.h"
+#include "tests/support/picker_test_support.h"
 #include "tests/test_support.h"
 #include "tests/tovrin_process.h"
 
@@ -55,8 +59,73 @@ TEST(ForeignMessages, NoneButItsOwnDestroyRequestEndsIt) {
   GetWindowRect(main, &r);
   EXPECT_EQ(r.right - r.left, 561) << "laid out as before";
 
-  PostMessageW(main, WM_COMMAND, 退出程序, 0);  // its own request still works
+  ASSERT_TRUE(ChooseFromTrayMenu(main, kTrayMenuQuit));  // its own request still works
   EXPECT_EQ(tovrin.WaitForExit(), 0u);
+}
+
+// Messages that only the system may send, or only the program's own parts: creation,
+// destruction, the menu's choices, a picker's poll while no drag runs. Each comes from
+// here; afterwards the program runs and answers, is as it was, and its window still
+// works as its own: closed to the tray, brought back by a click on the icon, and ended
+// from its menu.
+TEST(ForeignMessages, NoneCreatesDestroysChoosesFromTheMenuOrPollsForTheProgram) {
+  WindowHost host(L"under the pointer");
+  const struct {
+    const char* name;
+    void (*deliver)(const TovrinProcess& tovrin);
+  } messages[] = {
+      {"WM_NCCREATE with a pointer of its own", [](const TovrinProcess& tovrin) {
+         // Memory of the program's own, zeroed, that its window could take for a form.
+         constexpr size_t kSize = 4096;
+         void* page = VirtualAllocEx(tovrin.process(), nullptr, kSize, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+         ASSERT_TRUE(page);
+         CREATESTRUCTW create{};
+         create.lpCreateParams = page;
+         create.lpszName = L"stranger";
+         create.lpszClass = L"TovrinForm";
+         DWORD_PTR result = 0;
+         SendMessageTimeoutW(tovrin.mainWindow(), WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&create), SMTO_ABORTIFHUNG,
+                             5000, &result);
+         std::vector<unsigned char> bytes(kSize, 0xFF);
+         SIZE_T read = 0;
+         ASSERT_TRUE(ReadProcessMemory(tovrin.process(), page, bytes.data(), kSize, &read));
+         EXPECT_EQ(std::count(bytes.begin(), bytes.end(), 0), static_cast<long>(kSize)) << "nothing written through it";
+       }},
+      {"WM_DESTROY posted", [](const TovrinProcess& t) { PostMessageW(t.mainWindow(), WM_DESTROY, 0, 0); }},
+      {"WM_NCDESTROY posted", [](const TovrinProcess& t) { PostMessageW(t.mainWindow(), WM_NCDESTROY, 0, 0); }},
+      {"WM_COMMAND of the menu's quit",
+       [](const TovrinProcess& t) { PostMessageW(t.mainWindow(), WM_COMMAND, 退出程序, 0); }},
+      {"WM_COMMAND of the menu's hide",
+       [](const TovrinProcess& t) { PostMessageW(t.mainWindow(), WM_COMMAND, 隐藏主窗口, 0); }},
+      {"WM_TIMER of picker 1 with no drag", [](const TovrinProcess& t) { PostMessageW(t.mainWindow(), WM_TIMER, 时钟1, 0); }},
+      {"WM_TIMER of picker 2 with no drag", [](const TovrinProcess& t) { PostMessageW(t.mainWindow(), WM_TIMER, 时钟2, 0); }},
+  };
+  for (const auto& message : messages) {
+    SCOPED_TRACE(message.name);
+    TovrinProcess tovrin;
+    HWND main = tovrin.mainWindow();
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(MovePointerTo(CentreOf(host.main)));  // what a poll would designate
+
+    message.deliver(tovrin);
+    WaitUntilHandled(tovrin);
+    EXPECT_TRUE(tovrin.Running());
+    if (!tovrin.Running()) continue;
+    DWORD_PTR result = 0;
+    EXPECT_TRUE(SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &result)) << "it answers";
+    EXPECT_TRUE(IsWindowVisible(main));
+    EXPECT_TRUE(TrayIconExists(main));
+    for (int slot : {编辑框1, 编辑框2, 编辑框3, 编辑框4})
+      EXPECT_EQ(ControlText(tovrin.control(slot)), L"") << "nothing polled into control " << slot;
+
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(main); })) << "closed to the tray";
+    PostMessageW(main, kTrayCallbackMessage, kTrayIconId, WM_LBUTTONUP);
+    EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(main) != FALSE; })) << "back from the tray";
+    EXPECT_TRUE(ChooseFromTrayMenu(main, kTrayMenuQuit));
+    EXPECT_EQ(tovrin.WaitForExit(), 0u) << "ended from its menu";
+    EXPECT_FALSE(TrayIconExists(main));
+  }
 }
 
 TEST(ForeignMessages, IdsThatNameNoControlLeaveNoTrace) {

@@ -66,6 +66,11 @@ void WindowHost::Hang(DWORD milliseconds) {
   PumpUntil([this] { return !Answers(); });
 }
 
+void WindowHost::RefuseToHide() {
+  DWORD_PTR result = 0;
+  SendMessageTimeoutW(main, RegisterWindowMessageW(L"TovrinTestHost.RefuseHide"), 0, 0, SMTO_ABORTIFHUNG, 5000, &result);
+}
+
 bool WindowHost::Answers() const { return Settle(20); }
 
 bool WindowHost::Settle(DWORD milliseconds) const {

@@ -28,6 +28,8 @@ class WindowHost {
 
   // Stops answering for that long (its only thread sleeps); returns once it does.
   void Hang(DWORD milliseconds);
+  // From now on its windows refuse to be hidden, as some programs' do; returns once so.
+  void RefuseToHide();
   // Whether it takes its messages now.
   bool Answers() const;
   // Returns once the host has handled every request already made of its windows, the

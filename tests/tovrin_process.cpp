@@ -92,3 +92,20 @@ bool TrayIconExists(HWND mainWindow) {
   data.uID = kTrayIconId;
   return Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
 }
+
+bool ChooseFromTrayMenu(HWND mainWindow, int item) {
+  const DWORD thread = GetWindowThreadProcessId(mainWindow, nullptr);
+  auto menuOfThread = [thread] {
+    for (HWND menu = FindWindowExW(nullptr, nullptr, L"#32768", nullptr); menu;
+         menu = FindWindowExW(nullptr, menu, L"#32768", nullptr))
+      if (IsWindowVisible(menu) && GetWindowThreadProcessId(menu, nullptr) == thread) return menu;
+    return HWND{};
+  };
+  PostMessageW(mainWindow, kTrayCallbackMessage, kTrayIconId, WM_RBUTTONUP);
+  HWND menu = nullptr;
+  if (!PumpUntil([&] { return (menu = menuOfThread()) != nullptr; })) return false;
+  // The menu's own loop reads the keys from its thread's queue.
+  for (int i = 0; i <= item; ++i) PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+  PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+  return true;
+}

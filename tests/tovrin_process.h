@@ -34,3 +34,9 @@ DWORD RunSecondInstance(DWORD milliseconds = 10000);
 
 // Whether the program's notification-area icon exists for that window.
 bool TrayIconExists(HWND mainWindow);
+
+// Chooses an item of the program's tray menu as a user does: a right click on the icon
+// pops the menu up, and the keys move down to the item (0 the first) and choose it.
+// False if no menu came up.
+bool ChooseFromTrayMenu(HWND mainWindow, int item);
+constexpr int kTrayMenuQuit = 2;  // "退出程序"

@@ -10,7 +10,8 @@
 // writes their handles as one line of decimal numbers to its standard output, and
 // runs until it is terminated or its main window is closed. Posted the registered
 // message "TovrinTestHost.Sleep", it stops answering for wParam milliseconds, as a
-// program busy on its UI thread does.
+// program busy on its UI thread does. Sent "TovrinTestHost.RefuseHide", its windows
+// refuse to be hidden from then on: it clears SWP_HIDEWINDOW in WM_WINDOWPOSCHANGING.
 #include <windows.h>
 
 #include <cstdio>
@@ -19,6 +20,8 @@
 namespace {
 
 UINT sleepMessage = 0;
+UINT refuseHideMessage = 0;
+bool refuseHide = false;
 
 LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_DESTROY && GetWindowLongPtrW(window, GWLP_USERDATA) == 1) PostQuitMessage(0);
@@ -26,6 +29,11 @@ LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     Sleep(static_cast<DWORD>(wParam));
     return 0;
   }
+  if (message == refuseHideMessage && refuseHideMessage) {
+    refuseHide = true;
+    return 0;
+  }
+  if (message == WM_WINDOWPOSCHANGING && refuseHide) reinterpret_cast<WINDOWPOS*>(lParam)->flags &= ~SWP_HIDEWINDOW;
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
@@ -63,6 +71,7 @@ void PaintWithOwnLayers(HWND window, int x, int y, int size) {
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
   sleepMessage = RegisterWindowMessageW(L"TovrinTestHost.Sleep");
+  refuseHideMessage = RegisterWindowMessageW(L"TovrinTestHost.RefuseHide");
   WNDCLASSW host{};
   host.lpfnWndProc = HostProc;
   host.hInstance = instance;

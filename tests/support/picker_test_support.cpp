@@ -72,6 +72,12 @@ void LeftButton::Release(POINT at) {
   down_ = false;
 }
 
+void LeftButton::FlickTo(POINT at) {
+  SetCursorPos(at.x, at.y);
+  Send({ButtonEvent(at, MOUSEEVENTF_LEFTUP)});
+  down_ = false;
+}
+
 bool LeftButton::Click(POINT at) {
   if (!MovePointerTo(at)) return false;
   return Send({ButtonEvent(at, MOUSEEVENTF_LEFTDOWN), ButtonEvent(at, MOUSEEVENTF_LEFTUP)});

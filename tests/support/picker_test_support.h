@@ -31,6 +31,9 @@ class LeftButton {
   // batch of input, so that the system counts a quick second press as a double click.
   bool Press(POINT at, int clicksBefore = 0);
   void Release(POINT at);
+  // A flick: the pointer goes there and the button comes up at once, with no wait in
+  // between for a timer to run.
+  void FlickTo(POINT at);
   // A press and its release as one batch of input: nothing runs between them, not even
   // a timer.
   bool Click(POINT at);

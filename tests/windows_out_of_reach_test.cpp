@@ -1,0 +1,158 @@
+// Windows the switch cannot change, and what it says of them. An elevated program's
+// windows refuse a program without administrator rights; Wine runs every program with
+// the same rights, so the decision is tested through the token query's seam, on the
+// actions inside this process. A program that keeps its window shown when told to hide
+// it is real here: the running tovrin.exe meets one and reports it.
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+
+#include "core/controls.h"
+#include "core/elevation.h"
+#include "core/hidden_mark.h"
+#include "core/switch_actions.h"
+#include "platform/handle_value.h"
+#include "platform/text.h"
+#include "tests/support/hotkey_test_support.h"
+#include "tests/switch_form.h"
+#include "tests/test_support.h"
+#include "tests/tovrin_process.h"
+
+namespace {
+
+constexpr char kWindowOneElevated[] = "要切换的窗口需要管理员权限";
+constexpr char kWindowTwoElevated[] = "窗口2需要管理员权限";
+
+// The token query answers from a set of process ids for as long as it lives.
+class ElevatedProcesses {
+ public:
+  ElevatedProcesses() : previous_(SetElevationQuery([this](DWORD id) { return ids.count(id) != 0; })) {}
+  ~ElevatedProcesses() { SetElevationQuery(previous_); }
+  ElevatedProcesses(const ElevatedProcesses&) = delete;
+  ElevatedProcesses& operator=(const ElevatedProcesses&) = delete;
+  std::set<DWORD> ids;
+
+ private:
+  ElevationQuery previous_;
+};
+
+class OutOfReachTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    form.Create(false);
+    form.Show();
+    form.SetPosition(滑块条1, 3);
+    form.SetText(编辑框1, IntToText(HandleValue(one.main)));
+    form.SetText(编辑框4, IntToText(HandleValue(two.main)));
+  }
+  bool Untouched(const WindowHost& host) const {
+    return host.Settle() && IsWindowVisible(host.main) && !IsZoomed(host.main) && LayeredAlpha(host.main) == -1;
+  }
+  WindowHost one{L"window one"}, two{L"window two"};
+  Form form{SwitchFormSpec()};
+};
+
+TEST_F(OutOfReachTest, AnElevatedProgramsWindowIsLeftAloneAndTheStatusSaysWhy) {
+  const DWORD self = GetCurrentProcessId();
+  const struct {
+    const char* elevated;
+    std::set<DWORD> ids;
+    std::string status;
+    bool oneSwitched, twoHidden;
+  } cases[] = {
+      {"window 1's program", {one.processId()}, kWindowOneElevated, false, true},
+      {"window 2's program", {two.processId()}, kWindowTwoElevated, false, false},
+      {"both, and this program too", {one.processId(), two.processId(), self}, "", true, true},
+      {"none", {}, "", true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.elevated);
+    ShowWindow(one.main, SW_RESTORE);
+    ShowWindow(two.main, SW_SHOWNOACTIVATE);
+    Unmark(two.main);  // shown again, as Ctrl+1 would
+    ASSERT_TRUE(Untouched(one));
+    ElevatedProcesses elevated;
+    elevated.ids = c.ids;
+    form.SetText(标签10, "before");
+    SwitchWindows(form);
+    EXPECT_EQ(form.Text(标签10), c.status);
+    ASSERT_TRUE(one.Settle() && two.Settle());
+    EXPECT_EQ(IsZoomed(one.main) != FALSE, c.oneSwitched);
+    if (!c.oneSwitched) {
+      EXPECT_TRUE(Untouched(one));
+    }
+    EXPECT_EQ(IsWindowVisible(two.main) == FALSE, c.twoHidden);
+    EXPECT_EQ(MarkOf(two.main) != 0, c.twoHidden) << "marked exactly when hidden";
+  }
+}
+
+TEST_F(OutOfReachTest, CtrlOneAndTheSliderLeaveAnElevatedWindowTwoAlone) {
+  SwitchWindows(form);  // hidden while it was within reach
+  ASSERT_TRUE(two.Settle());
+  ASSERT_FALSE(IsWindowVisible(two.main));
+  const struct {
+    const char* action;
+    void (*run)(Form& form);
+  } actions[] = {
+      {"Ctrl+1", ShowWindowTwo},
+      {"the transparency slider", ApplyTransparency},
+  };
+  ElevatedProcesses elevated;
+  elevated.ids = {two.processId()};
+  form.SetPosition(滑块条2, 40);
+  for (const auto& action : actions) {
+    SCOPED_TRACE(action.action);
+    form.SetText(标签10, "before");
+    action.run(form);
+    EXPECT_EQ(form.Text(标签10), kWindowTwoElevated);
+    ASSERT_TRUE(two.Settle());
+    EXPECT_FALSE(IsWindowVisible(two.main));
+    EXPECT_EQ(LayeredAlpha(two.main), -1);
+  }
+  elevated.ids.clear();  // the same actions on a program of our rights
+  ApplyTransparency(form);
+  ShowWindowTwo(form);
+  ASSERT_TRUE(two.Settle());
+  EXPECT_TRUE(IsWindowVisible(two.main));
+  EXPECT_EQ(LayeredAlpha(two.main), 40);
+}
+
+TEST(Elevation, AProcessThatCannotBeOpenedCountsAsElevated) {
+  DWORD ended = 0;
+  {
+    WindowHost gone(L"ended");
+    ended = gone.processId();
+  }
+  ASSERT_NE(ended, 0u);
+  EXPECT_TRUE(ProcessElevated(ended));
+  // Windows of no program: nothing to refuse.
+  EXPECT_FALSE(BeyondOurRights(nullptr));
+  EXPECT_FALSE(BeyondOurRights(HandleFrom(0x7FFFFFF0)));
+}
+
+TEST(TovrinOutOfReach, AWindowTwoThatStaysShownIsReportedAndTheSwitchStops) {
+  WindowHost host(L"refuses to hide");
+  host.RefuseToHide();
+  TovrinProcess tovrin;
+  ASSERT_TRUE(tovrin.mainWindow());
+  SetControlText(tovrin.control(编辑框1), std::to_wstring(HandleValue(host.main)));
+  SetControlText(tovrin.control(编辑框4), std::to_wstring(HandleValue(host.second)));
+  SendMessageW(tovrin.control(滑块条1), TBM_SETPOS, TRUE, 3);
+  SetControlText(tovrin.control(标签10), L"before the switch");
+  PostMessageW(tovrin.control(按钮1), BM_CLICK, 0, 0);
+  EXPECT_TRUE(PumpUntil([&] { return ControlText(tovrin.control(标签10)) == L"窗口2没有隐藏"; }))
+      << ControlText(tovrin.control(标签10)).size();
+  ASSERT_TRUE(host.Settle());
+  EXPECT_TRUE(IsWindowVisible(host.second));
+  EXPECT_EQ(MarkOf(host.second), 0u) << "no mark on a window that was not hidden";
+  PumpFor(300);
+  EXPECT_FALSE(IsZoomed(host.main)) << "window 1 is not brought up over it";
+  EXPECT_EQ(LayeredAlpha(host.main), -1);
+}
+
+}  // namespace
