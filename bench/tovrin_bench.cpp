@@ -1,6 +1,8 @@
 // make bench: figures of the running tovrin.exe, measured from outside as a user's
 // keyboard and mouse drive it, beside reference_hotkey.exe, which does only what the
-// platform needs for the same hotkey. Prints one table. Nothing here passes or fails.
+// platform needs for the same hotkey, and, for the start, reference_window.exe, which
+// builds the same main window directly on Win32. Prints one table. Nothing here passes
+// or fails.
 //
 //   tovrin_bench.exe [path of another tovrin.exe whose size to show, e.g. the 32-bit one]
 #include <windows.h>
@@ -15,8 +17,9 @@
 
 #include "bench/bench_support.h"
 #include "core/controls.h"
-#include "core/window_helpers.h"
 #include "platform/diagnostics.h"
+#include "platform/pause.h"
+#include "shell/main_window.h"
 #include "tests/support/picker_test_support.h"
 #include "tests/test_support.h"
 
@@ -50,6 +53,7 @@ constexpr double kStartPollMs = 2;
 constexpr wchar_t kTakenNotice[] = L"热键已被占用";
 constexpr UINT kReferenceSetFadeSteps = WM_APP;  // see reference_hotkey.cpp
 constexpr wchar_t kReferenceReadyTitle[] = L"holds the hotkey";
+constexpr wchar_t kReferenceWindowClass[] = L"TovrinBenchReferenceWindow";  // see reference_window.cpp
 
 struct Counts {
   long gdi = -1, user = -1, handles = -1;
@@ -63,7 +67,7 @@ struct Reading {
 };
 
 struct Results {
-  std::vector<double> startMs, referenceStartMs;
+  std::vector<double> startMs, referenceStartMs, windowReferenceStartMs;
   std::vector<double> hideMs, referenceHideMs;
   std::vector<double> fadeMs, referenceFadeMs;
   std::vector<double> switchMs, tickUs;
@@ -87,19 +91,25 @@ HWND FindWindowOf(const Process& process, const wchar_t* className) {
   return owner == process.id() ? found : nullptr;
 }
 
-// From CreateProcess until the main window is shown and the switch hotkey is held: ms,
-// or -1. The hotkeys are registered before the window is shown, so probing the hotkey
-// only once the window is visible cannot take it away from the program.
-double WaitUntilTovrinReady(const Process& tovrin, HWND& main) {
+// From CreateProcess until the program's window of that class is shown and the switch
+// hotkey is held: ms, or -1. The hotkeys are registered before the window is shown, so
+// probing the hotkey only once the window is visible cannot take it away from the
+// program.
+double WaitUntilShownWithHotkey(const Process& process, const wchar_t* className, HWND& main) {
   main = nullptr;
   const bool ready = PollUntil(
       [&] {
-        if (!main) main = FindWindowOf(tovrin, L"TovrinForm");
+        if (!main) main = FindWindowOf(process, className);
         return main && IsWindowVisible(main) && SwitchHotkeyHeld();
       },
       kStartPollMs, 20000);
-  const double elapsed = NowMs() - tovrin.startedAtMs();
-  if (!ready || ControlTextOf(main, 标签10).rfind(kTakenNotice, 0) == 0) return -1;
+  return ready ? NowMs() - process.startedAtMs() : -1;
+}
+
+// The same for tovrin.exe, whose status line says when it could not take a hotkey.
+double WaitUntilTovrinReady(const Process& tovrin, HWND& main) {
+  const double elapsed = WaitUntilShownWithHotkey(tovrin, kMainWindowClass, main);
+  if (elapsed < 0 || ControlTextOf(main, 标签10).rfind(kTakenNotice, 0) == 0) return -1;
   return elapsed;
 }
 
@@ -238,6 +248,15 @@ void ReferenceRound(const WindowHost& host, Results& results) {
   FadeDurations(host.main, host.second, results.referenceFadeMs, results);
 }
 
+// Only the start: reference_window.exe has the window and the hotkeys, not the switch.
+void WindowReferenceRound(Results& results) {
+  Process reference(L"reference_window.exe", L"");
+  HWND window = nullptr;
+  const double ms = WaitUntilShownWithHotkey(reference, kReferenceWindowClass, window);
+  if (ms < 0) return LeaveOut(results, "reference_window.exe did not show its window with the hotkeys");
+  results.windowReferenceStartMs.push_back(ms);
+}
+
 // 1,000 switches by the hotkey, one fade step each, window 1 and window 2 trading places
 // every time, so each switch brings up the window the one before hid. The switch clears
 // the status line as its last step.
@@ -326,11 +345,13 @@ void PauseLengths(Results& results) {
 }
 
 void CompareWithReference(const WindowHost& host, Results& results) {
-  Stage("1-3: tovrin.exe and reference_hotkey.exe, a round each in turn");
+  Stage("1-3: tovrin.exe, reference_hotkey.exe and reference_window.exe, a round each in turn");
   for (int round = 0; round < kRounds; ++round) {
     TovrinRound(host, results);
     WaitSwitchHotkeyFree();
     ReferenceRound(host, results);
+    WaitSwitchHotkeyFree();
+    WindowReferenceRound(results);
     WaitSwitchHotkeyFree();
   }
 }
@@ -419,14 +440,19 @@ void PrintResourceTable(const Results& r) {
 
 void PrintTable(const Results& r, const std::wstring& otherExe) {
   std::printf("tovrin.exe under %s; timings as median (min-max) over the runs\n\n", PlatformName().c_str());
-  Row("figure", "tovrin.exe", "reference_hotkey.exe", "runs");
+  Row("figure", "tovrin.exe", "reference", "runs");
   Row("---", "---", "---", "---");
-  Row("1. hotkey to window 2 hidden, ms", SpreadText(r.hideMs), SpreadText(r.referenceHideMs),
+  Row("1. hotkey to window 2 hidden, ms; reference_hotkey.exe", SpreadText(r.hideMs), SpreadText(r.referenceHideMs),
       Runs(r.hideMs, r.referenceHideMs));
-  Row("2. switch with 30 fade steps, ratio to (30 + 6) x 10 ms", RatioText(r.fadeMs), RatioText(r.referenceFadeMs),
-      Runs(r.fadeMs, r.referenceFadeMs));
-  Row("3. start-up, ms: CreateProcess to main window shown and hotkeys held (reference: to hotkey held)",
-      SpreadText(r.startMs, "%.0f (%.0f-%.0f)"), SpreadText(r.referenceStartMs, "%.0f (%.0f-%.0f)"),
+  Row("2. switch with 30 fade steps, ratio to (30 + 6) x 10 ms; reference_hotkey.exe", RatioText(r.fadeMs),
+      RatioText(r.referenceFadeMs), Runs(r.fadeMs, r.referenceFadeMs));
+  const char* const kStartFormat = "%.0f (%.0f-%.0f)";
+  Row("3. start-up, ms: CreateProcess to main window shown and hotkeys held; reference_window.exe, the same window "
+      "built directly on Win32",
+      SpreadText(r.startMs, kStartFormat), SpreadText(r.windowReferenceStartMs, kStartFormat),
+      Runs(r.startMs, r.windowReferenceStartMs));
+  Row("... the same start-up; reference_hotkey.exe, one hidden window, to hotkey held",
+      SpreadText(r.startMs, kStartFormat), SpreadText(r.referenceStartMs, kStartFormat),
       Runs(r.startMs, r.referenceStartMs));
   Row("4, 5. working set / private bytes, MiB; GDI objects / USER objects / kernel handles", "", "", "");
   for (const Reading& reading : r.readings) Row("... after " + reading.after, ReadingText(reading), "", "");

@@ -12,5 +12,3 @@ int32_t FadeStepAlpha(int32_t divisor, int32_t step) {
 }
 
 uint8_t AlphaByte(int32_t alpha) { return static_cast<uint8_t>(static_cast<uint32_t>(alpha) & 0xFFu); }
-
-int64_t DueTimeFor(int32_t milliseconds) { return static_cast<int64_t>(milliseconds * -10000.0); }

@@ -50,10 +50,3 @@ TEST(AlphaByte, KeepsTheLowEightBits) {
       {0, 0}, {255, 255}, {256, 0}, {300, 44}, {2550, 246}, {-1, 255}, {INT_MIN, 0}};
   for (const auto& c : cases) EXPECT_EQ(AlphaByte(c.alpha), c.expected) << c.alpha;
 }
-
-TEST(DueTimeFor, IsRelativeInHundredNanoseconds) {
-  EXPECT_EQ(DueTimeFor(10), -100000);
-  EXPECT_EQ(DueTimeFor(1), -10000);
-  EXPECT_EQ(DueTimeFor(0), 0);
-  EXPECT_EQ(DueTimeFor(INT_MAX), -21474836470000LL);
-}

@@ -12,6 +12,7 @@
 #include "core/window_record.h"
 #include "platform/form.h"
 #include "platform/handle_value.h"
+#include "platform/pause.h"
 #include "platform/text.h"
 #include "platform/window_calls.h"
 

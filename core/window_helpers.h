@@ -1,14 +1,12 @@
 // Small operations on other programs' windows, shared by the switch, the lookup and
-// the picker: the top-level owner of a handle, a title, opacity, pinning on top, and a
-// pause that keeps the GUI thread's messages flowing. None of them holds the GUI thread
-// longer than the answer deadline of platform/window_calls.h when the window's program
-// has stopped answering.
+// the picker: the top-level owner of a handle, a title, opacity and pinning on top.
+// None of them holds the GUI thread longer than the answer deadline of
+// platform/window_calls.h when the window's program has stopped answering.
 #pragma once
 
 #include <windows.h>
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 // The top-level window reached through parents and owners, short of an owner that is
@@ -35,27 +33,6 @@ bool IsTopmostWindow(HWND window);
 // ShowWindow, waited for no longer than the answer deadline; false when the window's
 // program did not answer in time (the window is shown when it does).
 bool ShowWindowWithin(HWND window, int command);
-
-// Waits the given time while dispatching the thread's messages as they come, on a
-// high-resolution waitable timer where the system has them, else on an ordinary one.
-bool PumpedDelay(int32_t milliseconds);
-
-// The two calls a pause makes for its timer: the system's own (CreateWaitableTimerExW,
-// SetWaitableTimer) unless a test watches or refuses them. Replacing them, or putting
-// back the system's with empty calls, forgets what was learnt of the old ones. Returns
-// the calls replaced.
-struct PauseTimerCalls {
-  std::function<HANDLE(DWORD flags)> create;
-  std::function<BOOL(HANDLE timer, LONGLONG dueTime)> set;
-};
-PauseTimerCalls SetPauseTimerCalls(PauseTimerCalls calls);
-
-// Whether pauses still ask for high-resolution timers: until the system refuses them.
-bool PausesUseHighResolutionTimers();
-
-// The same pause on a given timer. When there is no timer, or it cannot be set, the
-// pause still ends at its deadline, waiting for messages against the clock.
-bool PumpedDelayOn(HANDLE timer, int32_t milliseconds);
 
 BOOL ShowWindowAsyncForward(HWND window, int command);
 BOOL SetForegroundWindowForward(HWND window);

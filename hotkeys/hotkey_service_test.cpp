@@ -70,7 +70,7 @@ TEST_F(HotkeyServiceTest, EveryRegistrationAsksTheSystemNotToRepeat) {
     UINT flags, key;
   };
   std::vector<Call> calls;
-  RegisterHotKeyCall real = SetRegisterHotKeyCall([&](HWND window, int id, UINT flags, UINT key) {
+  ScopedRegisterHotKeyCall watched([&](HWND window, int id, UINT flags, UINT key) {
     calls.push_back({window, id, flags, key});
     return RegisterHotKey(window, id, flags, key);
   });
@@ -96,7 +96,22 @@ TEST_F(HotkeyServiceTest, EveryRegistrationAsksTheSystemNotToRepeat) {
     EXPECT_EQ(calls[0].flags, c.flags);
     EXPECT_EQ(calls[0].key, static_cast<UINT>(c.key));
   }
-  SetRegisterHotKeyCall(std::move(real));
+}
+
+// A test that stops at a failed ASSERT leaves its scope early; the call it watched must
+// not outlive it, or every later registration would go to a fake.
+TEST_F(HotkeyServiceTest, RegistrationCallComesBackWhenItsGuardGoes) {
+  int refused = 0;
+  [&] {
+    ScopedRegisterHotKeyCall refusing([&](HWND, int, UINT, UINT) {
+      ++refused;
+      return FALSE;
+    });
+    ASSERT_EQ(Register(标签1, 3, VK_F9), 0);
+    return;  // as a failed ASSERT returns
+  }();
+  EXPECT_NE(Register(标签1, 3, VK_F9), 0) << "the system's call is back";
+  EXPECT_EQ(refused, 1);
 }
 
 TEST_F(HotkeyServiceTest, PressIsReportedOnceToTheControlNamedLastWithItsIdentifier) {

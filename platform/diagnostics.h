@@ -1,5 +1,5 @@
 // The resources this process holds, counted from the inside. Another process asks a
-// form's window with the registered message "Tovrin.ResourceCounts" and a kind as
+// form's window with the registered message "Forms.ResourceCounts" and a kind as
 // wParam; the answer is the count. From outside, Wine answers 0 for every process
 // (GetGuiResources, GetProcessHandleCount), so a leak could not be seen there.
 #pragma once
@@ -12,7 +12,7 @@ enum class ResourceKind : WPARAM {
   KernelHandles = 2,  // handles of kernel objects: events, timers, files, processes...
 };
 
-constexpr wchar_t kResourceCountsMessageName[] = L"Tovrin.ResourceCounts";
+constexpr wchar_t kResourceCountsMessageName[] = L"Forms.ResourceCounts";
 
 // How many resources of the kind this process holds; -1 for a kind it does not know or
 // a count it cannot read.

@@ -27,12 +27,13 @@ void ProcessPendingEvents() {
 
 bool WaitDispatching(HANDLE object, DWORD milliseconds) {
   const ULONGLONG deadline = GetTickCount64() + milliseconds;
+  const DWORD objects = object ? 1 : 0;
   for (;;) {
     const ULONGLONG now = GetTickCount64();
     const DWORD left = milliseconds == INFINITE ? INFINITE : now < deadline ? static_cast<DWORD>(deadline - now) : 0;
-    const DWORD result = MsgWaitForMultipleObjects(1, &object, FALSE, left, kDispatchWakeMask);
-    if (result == WAIT_OBJECT_0) return true;
-    if (result != WAIT_OBJECT_0 + 1) return false;  // the time is up, or the wait failed
+    const DWORD result = MsgWaitForMultipleObjects(objects, &object, FALSE, left, kDispatchWakeMask);
+    if (objects && result == WAIT_OBJECT_0) return true;
+    if (result != WAIT_OBJECT_0 + objects) return false;  // the time is up, or the wait failed
     ProcessPendingEvents();
   }
 }

@@ -1,5 +1,6 @@
 // The message loop and "process pending events", shared by the main loop, the pauses
-// of a switch and the title search, so that every path treats keys the same way.
+// of a switch and the title search, so that every path treats keys the same way; and
+// the one wait that dispatches messages meanwhile.
 #pragma once
 
 #include <windows.h>
@@ -22,7 +23,8 @@ constexpr DWORD kDispatchWakeMask = 0xFF;
 
 // Waits up to the given time (INFINITE: for ever) for the object to be signalled,
 // dispatching messages as they come; true when it was signalled in time, false when
-// the time is up or the object cannot be waited for.
+// the time is up or the object cannot be waited for. Without an object (0) it only
+// dispatches until the time is up, and answers false.
 bool WaitDispatching(HANDLE object, DWORD milliseconds);
 
 // Runs until WM_QUIT; returns its exit code.

@@ -15,22 +15,27 @@ using namespace form_parts;
 
 namespace {
 
-// False when a class could not be registered; GetLastError says why.
-bool RegisterClasses(WNDPROC formProc, WNDPROC pictureBoxProc) {
+// The common controls and the picture box once; the class a form's description names,
+// once for each name. False when a class could not be registered; GetLastError says why.
+bool RegisterClasses(const wchar_t* formClass, WNDPROC formProc, WNDPROC pictureBoxProc) {
+  WNDCLASSEXW form{};
+  form.cbSize = sizeof form;
+  if (!GetClassInfoExW(GetModuleHandleW(nullptr), formClass, &form)) {
+    form = WNDCLASSEXW{};
+    form.cbSize = sizeof form;
+    form.lpfnWndProc = formProc;
+    form.hInstance = GetModuleHandleW(nullptr);
+    form.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    form.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    form.lpszClassName = formClass;
+    if (!RegisterClassExW(&form)) return false;
+  }
+
   static bool registered = false;
   if (registered) return true;
 
   INITCOMMONCONTROLSEX common{sizeof common, ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&common);
-
-  WNDCLASSEXW form{};
-  form.cbSize = sizeof form;
-  form.lpfnWndProc = formProc;
-  form.hInstance = GetModuleHandleW(nullptr);
-  form.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  form.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  form.lpszClassName = kFormClass;
-  if (!RegisterClassExW(&form)) return false;
 
   // Double clicks are their own message, so a quick second press on a picker box is
   // not a second press.
@@ -47,17 +52,28 @@ bool RegisterClasses(WNDPROC formProc, WNDPROC pictureBoxProc) {
   return true;
 }
 
+struct FormSearch {
+  DWORD processId;
+  bool found;
+};
+
+// A form's window carries the form property from its creation to its destruction,
+// whatever its class: that, not a name, tells the run time's windows from others.
+BOOL CALLBACK FindFormOfProcess(HWND window, LPARAM lParam) {
+  auto& search = *reinterpret_cast<FormSearch*>(lParam);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  search.found = owner == search.processId && GetPropW(window, kFormProperty);
+  return !search.found;
+}
+
 }  // namespace
 
 bool ProcessHasForm(DWORD processId) {
   if (!processId) return false;
-  for (HWND window = FindWindowExW(nullptr, nullptr, kFormClass, nullptr); window;
-       window = FindWindowExW(nullptr, window, kFormClass, nullptr)) {
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    if (owner == processId) return true;
-  }
-  return false;
+  FormSearch search{processId, false};
+  EnumWindows(FindFormOfProcess, reinterpret_cast<LPARAM>(&search));
+  return search.found;
 }
 
 namespace control {
@@ -129,7 +145,7 @@ bool Form::Fail(CreationFailure::What what, const ControlSpec* control) {
 }
 
 bool Form::Create(bool quitOnDestroy) {
-  if (!RegisterClasses(WindowProc, PictureBoxProc)) return Fail(CreationFailure::What::WindowClass);
+  if (!RegisterClasses(spec_.className, WindowProc, PictureBoxProc)) return Fail(CreationFailure::What::WindowClass);
   WatchDestructionOfFormWindows();
   SetMessageFilter(FilterKeys);
   quitOnDestroy_ = quitOnDestroy;
@@ -140,9 +156,9 @@ bool Form::Create(bool quitOnDestroy) {
   destroyCookie_ = static_cast<WPARAM>(now.QuadPart) ^ reinterpret_cast<WPARAM>(this) ^ GetCurrentProcessId();
 
   creating_ = this;
-  HWND created = CreateWindowExW(WS_EX_APPWINDOW, kFormClass, Widen(spec_.title).c_str(), WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU,
-                                 0, 0, spec_.outerWidth, spec_.outerHeight, nullptr, nullptr, GetModuleHandleW(nullptr),
-                                 nullptr);
+  HWND created = CreateWindowExW(WS_EX_APPWINDOW, spec_.className, Widen(spec_.title).c_str(),
+                                 WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, 0, 0, spec_.outerWidth, spec_.outerHeight,
+                                 nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
   creating_ = nullptr;
   if (!created) {
     window_ = nullptr;

@@ -64,6 +64,9 @@ struct ImageBytes {
 };
 
 struct FormSpec {
+  // The window class: the program names its main window's, so that a second copy finds
+  // it by the same constant; a test's form may keep the run time's own.
+  const wchar_t* className = L"Forms.Form";
   const char* title = "";  // GBK
   int outerWidth = 0, outerHeight = 0;
   ImageBytes icon;  // .ICO: the window's big and small icon, at the sizes its DPI asks for

@@ -1,5 +1,5 @@
 // What the files of the forms run time share among themselves and with nobody else:
-// the window classes, how a window finds its form, the DPI of a window and the
+// the picture box's class, how a window finds its form, the DPI of a window and the
 // modifiers held. Each mechanism has its own file: form.cpp builds the form from its
 // table, form_properties.cpp reads and writes the controls, form_messages.cpp turns
 // messages into events, form_keys.cpp, form_picture_box.cpp and form_dpi.cpp, and
@@ -14,10 +14,10 @@
 
 namespace form_parts {
 
-constexpr wchar_t kFormClass[] = L"TovrinForm";
-constexpr wchar_t kPictureBoxClass[] = L"TovrinPictureBox";
-constexpr wchar_t kFormProperty[] = L"TovrinForm";
-constexpr wchar_t kDestroyRequestName[] = L"Tovrin.DestroyRequest";
+// The run time's own names; a form's window class is its description's.
+constexpr wchar_t kPictureBoxClass[] = L"Forms.PictureBox";
+constexpr wchar_t kFormProperty[] = L"Forms.Form";
+constexpr wchar_t kDestroyRequestName[] = L"Forms.DestroyRequest";
 
 inline Form* FormOf(HWND window) { return reinterpret_cast<Form*>(GetWindowLongPtrW(window, GWLP_USERDATA)); }
 

@@ -24,9 +24,10 @@ using UniqueHook = Unique<HHOOK, Unhook>;
 
 UniqueHook destructionWatch;
 
-bool IsFormWindow(HWND window) {
-  wchar_t className[16];
-  return GetClassNameW(window, className, 16) && lstrcmpW(className, kFormClass) == 0;
+// A form's window, whatever class its description names: the class's procedure is the
+// form's own.
+bool IsFormWindow(HWND window, WNDPROC formProc) {
+  return GetClassLongPtrW(window, GCLP_WNDPROC) == reinterpret_cast<ULONG_PTR>(formProc);
 }
 
 }  // namespace
@@ -46,7 +47,7 @@ LRESULT CALLBACK Form::WindowProc(HWND window, UINT message, WPARAM wParam, LPAR
 // whoever made the call; a message that merely says so calls nothing.
 LRESULT CALLBACK Form::WatchDestruction(int code, WPARAM wParam, LPARAM lParam) {
   HWND window = reinterpret_cast<HWND>(wParam);
-  if (code == HCBT_DESTROYWND && IsFormWindow(window)) {
+  if (code == HCBT_DESTROYWND && IsFormWindow(window, WindowProc)) {
     if (Form* form = FormOf(window); form && form->window_ == window) form->destroying_ = true;
   }
   return CallNextHookEx(nullptr, code, wParam, lParam);

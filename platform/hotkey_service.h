@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 // The call that asks the system for a hotkey; RegisterHotKey unless a test watches it.
 using RegisterHotKeyCall = std::function<BOOL(HWND window, int identifier, UINT flags, UINT keyCode)>;
@@ -27,3 +28,16 @@ HWND HotkeyFeedbackControl();
 
 // Replaces the registration call; returns the one it replaces. For tests.
 RegisterHotKeyCall SetRegisterHotKeyCall(RegisterHotKeyCall call);
+
+// Registrations make the given call for as long as the object lives; the call it
+// replaced is back once it goes, however the scope that holds it ends.
+class ScopedRegisterHotKeyCall {
+ public:
+  explicit ScopedRegisterHotKeyCall(RegisterHotKeyCall call) : replaced_(SetRegisterHotKeyCall(std::move(call))) {}
+  ~ScopedRegisterHotKeyCall() { SetRegisterHotKeyCall(std::move(replaced_)); }
+  ScopedRegisterHotKeyCall(const ScopedRegisterHotKeyCall&) = delete;
+  ScopedRegisterHotKeyCall& operator=(const ScopedRegisterHotKeyCall&) = delete;
+
+ private:
+  RegisterHotKeyCall replaced_;
+};

@@ -10,6 +10,7 @@
 #include "platform/gbk.h"
 #include "platform/text.h"
 #include "shell/images.h"
+#include "shell/main_window.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ void BindMainWindowEvents(Form& form) {
   form.On(标签1).feedback = [&form](int32_t id, int32_t value) { DispatchHotkey(form, id, value); };
 }
 
-HWND FindRunningMainWindow() { return FindWindowW(L"TovrinForm", L"Tovrin-Quessel"); }
+HWND FindRunningMainWindow() { return FindWindowW(kMainWindowClass, Widen(kMainWindowTitle).c_str()); }
 
 namespace {
 

@@ -199,9 +199,9 @@ TEST(FailedStart, AWindowThatCannotBeMadeIsNamedWithTheSystemsReasonAndTheStartF
     int controlId;
     std::wstring named;
   } cases[] = {
-      {"the main window", L"TovrinForm", CreationFailure::What::Window, 0, L"无法创建主窗口"},
+      {"the main window", kMainWindowClass, CreationFailure::What::Window, 0, L"无法创建主窗口"},
       {"a slider", TRACKBAR_CLASSW, CreationFailure::What::Control, 滑块条1, L"无法创建控件: 滑块条 1006"},
-      {"a picture box", L"TovrinPictureBox", CreationFailure::What::Control, 图片框1, L"无法创建控件: 图片框 1002"},
+      {"a picture box", L"Forms.PictureBox", CreationFailure::What::Control, 图片框1, L"无法创建控件: 图片框 1002"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

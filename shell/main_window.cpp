@@ -7,7 +7,8 @@ using namespace control;
 
 FormSpec MainWindowSpec() {
   FormSpec spec;
-  spec.title = "Tovrin-Quessel";
+  spec.className = kMainWindowClass;
+  spec.title = kMainWindowTitle;
   spec.outerWidth = 561;
   spec.outerHeight = 341;
   spec.icon = TrayIconImage();  // big and small

@@ -45,6 +45,12 @@ TEST_F(MainWindowTest, ControlsStartWithTheirTexts) {
   EXPECT_EQ(WideText(form->Window()), L"Tovrin-Quessel");
 }
 
+// A second copy of the program hands over to the window it finds: the one the main
+// window's description creates, whatever the class and title come to be called.
+TEST_F(MainWindowTest, IsTheWindowASecondCopyFinds) {
+  EXPECT_EQ(FindRunningMainWindow(), form->Window());
+}
+
 TEST_F(MainWindowTest, ControlsStartInTheStateTheActionsRelyOn) {
   EXPECT_TRUE(form->Checked(选择框1));
   EXPECT_TRUE(form->Checked(选择框2));

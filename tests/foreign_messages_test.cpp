@@ -42,7 +42,7 @@ TEST(ForeignMessages, NoneButItsOwnDestroyRequestEndsIt) {
   TovrinProcess tovrin;
   HWND main = tovrin.mainWindow();
   ASSERT_TRUE(main);
-  const UINT destroyRequest = RegisterWindowMessageW(L"Tovrin.DestroyRequest");
+  const UINT destroyRequest = RegisterWindowMessageW(L"Forms.DestroyRequest");
   PostMessageW(main, WM_APP + 1, 0, 0);  // the private number that once meant "destroy"
   for (WPARAM guess : {WPARAM{0}, WPARAM{1}, WPARAM{0x12345678}}) PostMessageW(main, destroyRequest, guess, 0);
   WaitUntilHandled(tovrin);

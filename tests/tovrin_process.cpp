@@ -5,6 +5,8 @@
 #include <string>
 
 #include "platform/form.h"
+#include "platform/gbk.h"
+#include "shell/main_window.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -32,7 +34,7 @@ BOOL CALLBACK FindMainWindow(HWND window, LPARAM lParam) {
   GetWindowThreadProcessId(window, &processId);
   wchar_t title[64] = {};
   GetWindowTextW(window, title, 64);
-  if (processId == search->processId && std::wstring(title) == L"Tovrin-Quessel") {
+  if (processId == search->processId && Widen(kMainWindowTitle).c_str() == std::wstring(title)) {
     search->found = window;
     return FALSE;
   }
