@@ -121,6 +121,23 @@ void BringUpUnfaded(Form& form, HWND windowOne, const WindowOneBefore& before) {
   FinishWindowOne(form, windowOne, before);
 }
 
+// The hide is asked without waiting. Wine hands it to the window's thread in turn with
+// the messages sent after it; Windows queues it as an event that the thread may take
+// only after such a message. So the window is looked at after each of a few round trips
+// to its program, waited for without dispatching (nothing of ours runs before window
+// 1's turn) and no longer than any call on another program's window. False when it is
+// still shown; answered tells whether its program took the last round trip.
+bool HiddenAfterRoundTrips(HWND window, bool& answered) {
+  constexpr int kRoundTrips = 3;
+  for (int trip = 0; trip < kRoundTrips; ++trip) {
+    DWORD_PTR result = 0;
+    answered = SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kAnswerDeadlineMilliseconds, &result) != 0;
+    if (!IsWindowVisible(window)) return true;
+    if (!answered) return false;
+  }
+  return false;
+}
+
 // Window 2 of an elevated program is left alone, said so; one still visible after the
 // hide, whatever kept it there, is reported rather than passed over. False when window 2
 // is not hidden: the switch stops there, and the status line says why.
@@ -132,13 +149,8 @@ bool HideWindowTwo(Form& form) {
   }
   if (HideAndRecord(windowTwo)) WatchForShow(windowTwo);
   if (!windowTwo) return true;
-  // The hide is asked without waiting; a program that answers a message sent after it
-  // has handled it. Waited for without dispatching, and no longer than any call on
-  // another program's window: nothing of ours runs before window 1's turn.
-  DWORD_PTR result = 0;
-  const bool answered = SendMessageTimeoutW(windowTwo, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kAnswerDeadlineMilliseconds,
-                                            &result) != 0;
-  if (!IsWindowVisible(windowTwo)) return true;
+  bool answered = false;
+  if (HiddenAfterRoundTrips(windowTwo, answered)) return true;
   // It answered and kept its window: no record of a hide stays on a window we did not
   // hide. One that did not answer yet keeps it, for the hide still reaches it when it does.
   if (answered) SettleVisibility(windowTwo);
