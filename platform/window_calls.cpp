@@ -14,6 +14,26 @@ namespace {
 constexpr DWORD kLingerMilliseconds = 200;
 constexpr SIZE_T kHelperStack = 64 * 1024;
 
+// What is on its way to each window, for those who must know it without a lock or
+// memory: a crash, the endings. A slot is taken when a window's lane is made and let go
+// when the lane goes, both on the GUI thread; the count changes on any thread.
+struct InFlight {
+  std::atomic<HWND> window{nullptr};
+  std::atomic<LONG> calls{0};
+  std::atomic<DWORD> servingThread{0};  // the helper thread making its calls
+};
+constexpr int kTrackedWindows = 64;
+InFlight inFlight[kTrackedWindows];
+std::atomic<LONG> untracked{0};  // calls of windows that found no free slot
+
+InFlight* TakeSlot(HWND window) {
+  for (InFlight& slot : inFlight) {
+    HWND none = nullptr;
+    if (slot.calls == 0 && slot.window.compare_exchange_strong(none, window)) return &slot;
+  }
+  return nullptr;
+}
+
 class Lock {
  public:
   explicit Lock(SRWLOCK& lock) : lock_(lock) { AcquireSRWLockExclusive(&lock_); }
@@ -39,6 +59,11 @@ struct Lane {
   bool served = false;                       // a helper thread serves the queue; under lock
   UniqueHandle wake{CreateEventW(nullptr, FALSE, FALSE, nullptr)};
   std::atomic<bool> unanswered{false};  // a wait ran out and no call has ended since
+  InFlight* slot = nullptr;             // none when all were taken
+
+  void Counted(LONG change) {
+    (slot ? slot->calls : untracked) += change;
+  }
 };
 
 // GUI thread only. Never destroyed: a helper thread may still wait for a hung program
@@ -65,9 +90,19 @@ std::shared_ptr<Lane> FindLane(HWND window) {
 
 std::shared_ptr<Lane> LaneOf(HWND window) {
   auto& lanes = Lanes();
-  for (auto it = lanes.begin(); it != lanes.end();) it = it->first != window && Idle(*it->second) ? lanes.erase(it) : ++it;
+  for (auto it = lanes.begin(); it != lanes.end();) {
+    if (it->first == window || !Idle(*it->second)) {
+      ++it;
+      continue;
+    }
+    if (it->second->slot) it->second->slot->window = nullptr;
+    it = lanes.erase(it);
+  }
   auto& lane = lanes[window];
-  if (!lane) lane = std::make_shared<Lane>();
+  if (!lane) {
+    lane = std::make_shared<Lane>();
+    lane->slot = TakeSlot(window);
+  }
   return lane;
 }
 
@@ -75,6 +110,7 @@ void Finish(Lane& lane, Call& call) {
   {
     Lock held(lane.lock);
     --lane.inFlight;
+    lane.Counted(-1);
   }
   // The event before the flag: a waiter that gave up just now finds one or the other.
   if (call.done) SetEvent(call.done.get());
@@ -103,10 +139,12 @@ std::shared_ptr<Call> Next(Lane& lane) {
 DWORD WINAPI Serve(void* parameter) {
   const std::unique_ptr<std::shared_ptr<Lane>> hold(static_cast<std::shared_ptr<Lane>*>(parameter));
   Lane& lane = **hold;
+  if (lane.slot) lane.slot->servingThread = GetCurrentThreadId();
   while (std::shared_ptr<Call> call = Next(lane)) {
     call->run();
     Finish(lane, *call);
   }
+  if (lane.slot) lane.slot->servingThread = 0;
   return 0;
 }
 
@@ -116,6 +154,7 @@ void Enqueue(const std::shared_ptr<Lane>& lane, std::shared_ptr<Call> call) {
     Lock held(lane->lock);
     lane->queued.push_back(std::move(call));
     ++lane->inFlight;
+    lane->Counted(+1);
     if (!lane->served) lane->served = start = true;
   }
   if (!start) {
@@ -148,6 +187,24 @@ bool CannotWait(HWND window) {
   return thread == 0 || thread == GetCurrentThreadId();
 }
 
+// The call in the window's lane, waited for that long. A lane whose earlier call ran out
+// of time gets the new one queued without a wait, unless the caller waits for it anyway.
+bool CallWaiting(HWND window, std::function<void()> call, DWORD milliseconds, bool evenBehindUnanswered) {
+  const std::shared_ptr<Lane> lane = LaneOf(window);
+  auto queued = std::make_shared<Call>();
+  queued->run = std::move(call);
+  const bool wait = evenBehindUnanswered || !lane->unanswered;
+  if (wait) queued->done.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  const std::shared_ptr<Call> mine = queued;
+  Enqueue(lane, std::move(queued));
+  if (!wait || !mine->done) return false;
+  if (WaitDispatching(mine->done.get(), milliseconds)) return true;
+  lane->unanswered = true;
+  if (WaitForSingleObject(mine->done.get(), 0) != WAIT_OBJECT_0) return false;
+  lane->unanswered = false;  // it ended just as the wait ran out
+  return true;
+}
+
 }  // namespace
 
 bool CallWithin(HWND window, std::function<void()> call) {
@@ -155,19 +212,7 @@ bool CallWithin(HWND window, std::function<void()> call) {
     call();
     return true;
   }
-  const std::shared_ptr<Lane> lane = LaneOf(window);
-  auto queued = std::make_shared<Call>();
-  queued->run = std::move(call);
-  const bool unanswered = lane->unanswered;
-  if (!unanswered) queued->done.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-  const std::shared_ptr<Call> mine = queued;
-  Enqueue(lane, std::move(queued));
-  if (unanswered || !mine->done) return false;
-  if (WaitDispatching(mine->done.get(), kAnswerDeadlineMilliseconds)) return true;
-  lane->unanswered = true;
-  if (WaitForSingleObject(mine->done.get(), 0) != WAIT_OBJECT_0) return false;
-  lane->unanswered = false;  // it ended just as the wait ran out
-  return true;
+  return CallWaiting(window, std::move(call), kAnswerDeadlineMilliseconds, false);
 }
 
 bool CallInTurn(HWND window, std::function<void()> call) {
@@ -193,15 +238,95 @@ void CallWithoutWaiting(HWND window, std::function<void()> call) {
   Enqueue(LaneOf(window), std::move(queued));
 }
 
+namespace {
+
+// A WM_NULL round trip made on the window's helper thread, behind the calls queued there.
+bool AnswersThroughLane(HWND window, DWORD milliseconds, bool evenBehindUnanswered) {
+  auto answered = std::make_shared<std::atomic<bool>>(false);
+  const bool inTime = CallWaiting(
+      window,
+      [window, answered, milliseconds] {
+        DWORD_PTR result = 0;
+        *answered = SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, milliseconds, &result) != 0;
+      },
+      milliseconds, evenBehindUnanswered);
+  return inTime && *answered;
+}
+
+}  // namespace
+
 bool WindowAnswers(HWND window) {
   if (CannotWait(window)) return true;
   if (const std::shared_ptr<Lane> lane = FindLane(window); lane && lane->unanswered) return false;
   if (IsHungAppWindow(window)) return false;
-  auto answered = std::make_shared<std::atomic<bool>>(false);
-  const bool inTime = CallWithin(window, [window, answered] {
-    DWORD_PTR result = 0;
-    *answered = SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, kAnswerDeadlineMilliseconds,
-                                    &result) != 0;
-  });
-  return inTime && *answered;
+  return AnswersThroughLane(window, kAnswerDeadlineMilliseconds, false);
+}
+
+bool WindowAnswersWithin(HWND window, DWORD milliseconds) {
+  if (CannotWait(window)) return true;
+  if (IsHungAppWindow(window)) return false;
+  return AnswersThroughLane(window, milliseconds, true);
+}
+
+bool CallsOnTheirWay(HWND window) {
+  if (untracked > 0) return true;
+  for (const InFlight& slot : inFlight) {
+    if (slot.window != window) continue;
+    const LONG calls = slot.calls - (slot.servingThread == GetCurrentThreadId() ? 1 : 0);
+    if (calls > 0) return true;
+  }
+  return false;
+}
+
+bool WaitForCallsToLand(DWORD milliseconds) {
+  const DWORD start = GetTickCount();
+  for (;;) {
+    bool any = untracked > 0;
+    for (const InFlight& slot : inFlight) any = any || slot.calls - (slot.servingThread == GetCurrentThreadId() ? 1 : 0) > 0;
+    if (!any) return true;
+    if (GetTickCount() - start >= milliseconds) return false;
+    Sleep(5);
+  }
+}
+
+namespace {
+
+// The thread for the endings' calls, waiting from the start for one call at a time.
+HANDLE readyThread = nullptr;
+HANDLE readyGo = nullptr, readyDone = nullptr;
+void (*volatile readyCall)(HWND) = nullptr;
+HWND volatile readyWindow = nullptr;
+volatile LONG readyHeld = 0;
+
+DWORD WINAPI ServeReady(void*) {
+  for (;;) {
+    WaitForSingleObject(readyGo, INFINITE);
+    readyCall(readyWindow);
+    InterlockedExchange(&readyHeld, 0);
+    SetEvent(readyDone);
+  }
+}
+
+}  // namespace
+
+void PrepareCallsWithoutMemory() {
+  if (readyThread) return;
+  readyGo = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  readyDone = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  if (readyGo && readyDone)
+    readyThread = CreateThread(nullptr, kHelperStack, ServeReady, nullptr, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+}
+
+bool CallWithinWithoutMemory(HWND window, void (*call)(HWND window), DWORD milliseconds) {
+  if (CannotWait(window)) {
+    call(window);
+    return true;
+  }
+  // Held by a call that never came back: its program still hangs.
+  if (!readyThread || InterlockedCompareExchange(&readyHeld, 1, 0) != 0) return false;
+  readyCall = call;
+  readyWindow = window;
+  ResetEvent(readyDone);
+  SetEvent(readyGo);
+  return WaitForSingleObject(readyDone, milliseconds) == WAIT_OBJECT_0;
 }

@@ -36,3 +36,25 @@ void CallWithoutWaiting(HWND window, std::function<void()> call);
 // Whether the window's program takes its messages now: no call of ours still waits for
 // it, the system does not count it hung, and it answers WM_NULL within the deadline.
 bool WindowAnswers(HWND window);
+
+// Whether the window's program answers within that time: every call of ours still on its
+// way to it has landed, and it has taken a WM_NULL after them. A program that is busy for
+// a moment is waited for, dispatching messages meanwhile; one the system counts hung is
+// not.
+bool WindowAnswersWithin(HWND window, DWORD milliseconds);
+
+// Whether calls made for the window have not all returned yet, the one this thread is
+// making aside: such a call may still change the window after anyone has looked at it.
+// Safe on any thread, with no memory to be had and no lock taken.
+bool CallsOnTheirWay(HWND window);
+
+// Waits, without dispatching, until no call for any window is on its way, for that long
+// at most; true when none is. Safe on any thread, allocates nothing.
+bool WaitForCallsToLand(DWORD milliseconds);
+
+// For the program's endings, which must end in time whatever other programs do and may
+// find no memory left (a crash): a call that may wait for the window's program, made on a
+// thread prepared beforehand, and waited for that long at most. False when it did not
+// return in time, or the thread is not prepared or still held by such a call.
+void PrepareCallsWithoutMemory();
+bool CallWithinWithoutMemory(HWND window, void (*call)(HWND window), DWORD milliseconds);

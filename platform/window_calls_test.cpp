@@ -90,4 +90,40 @@ TEST_F(WindowCallsTest, CallsOnThisThreadsWindowsAndOnNoWindowAreMadeAtOnce) {
   DestroyWindow(own);
 }
 
+// A program busy for a moment is waited for; what was on its way to it has landed by the
+// time it answers, and until then it is known to be on its way.
+TEST_F(WindowCallsTest, ABusyProgramIsWaitedForAndCallsOnTheirWayAreKnownUntilTheyLand) {
+  host.Hang(600);
+  EXPECT_FALSE(CallWithin(host.main, [this] {
+    SetWindowLongPtrW(host.main, GWL_EXSTYLE, GetWindowLongPtrW(host.main, GWL_EXSTYLE) | WS_EX_ACCEPTFILES);
+  }));
+  EXPECT_TRUE(CallsOnTheirWay(host.main));
+  EXPECT_FALSE(CallsOnTheirWay(host.second));
+  EXPECT_FALSE(WindowAnswers(host.main)) << "not waited for";
+  EXPECT_TRUE(WindowAnswersWithin(host.main, 5000)) << "waited for";
+  EXPECT_FALSE(CallsOnTheirWay(host.main));
+  EXPECT_EQ(ExStyleWithoutEdge(host.main) & WS_EX_ACCEPTFILES, WS_EX_ACCEPTFILES) << "landed before the answer";
+  EXPECT_TRUE(WaitForCallsToLand(0));
+}
+
+void AcceptFiles(HWND window) {
+  SetWindowLongPtrW(window, GWL_EXSTYLE, GetWindowLongPtrW(window, GWL_EXSTYLE) | WS_EX_ACCEPTFILES);
+}
+
+// The endings' calls: never waited for longer than asked, and the thread held by one
+// that never comes back takes no other until it does.
+TEST_F(WindowCallsTest, ACallWithoutMemoryIsWaitedForNoLongerThanAsked) {
+  PrepareCallsWithoutMemory();
+  host.SlowStyleChanges(INFINITE);
+  EXPECT_FALSE(CallWithinWithoutMemory(host.main, AcceptFiles, 300));
+  EXPECT_TRUE(host.InStyleChange());
+  EXPECT_FALSE(CallWithinWithoutMemory(host.second, AcceptFiles, 300)) << "the thread is still held";
+  EXPECT_EQ(ExStyleWithoutEdge(host.second) & WS_EX_ACCEPTFILES, 0);
+
+  host.SlowStyleChanges(0);
+  EXPECT_TRUE(PumpUntil([&] { return (ExStyleWithoutEdge(host.main) & WS_EX_ACCEPTFILES) != 0; }));
+  EXPECT_TRUE(PumpUntil([&] { return CallWithinWithoutMemory(host.second, AcceptFiles, 300); })) << "free again";
+  EXPECT_EQ(ExStyleWithoutEdge(host.second) & WS_EX_ACCEPTFILES, WS_EX_ACCEPTFILES);
+}
+
 }  // namespace

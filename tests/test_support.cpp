@@ -71,7 +71,31 @@ void WindowHost::RefuseToHide() {
   SendMessageTimeoutW(main, RegisterWindowMessageW(L"TovrinTestHost.RefuseHide"), 0, 0, SMTO_ABORTIFHUNG, 5000, &result);
 }
 
+void WindowHost::SlowStyleChanges(DWORD milliseconds) {
+  DWORD_PTR result = 0;
+  SendMessageTimeoutW(main, RegisterWindowMessageW(L"TovrinTestHost.SlowStyle"), milliseconds, 0, SMTO_ABORTIFHUNG,
+                      5000, &result);
+}
+
+bool WindowHost::InStyleChange() const {
+  DWORD_PTR busy = 0;
+  return SendMessageTimeoutW(main, RegisterWindowMessageW(L"TovrinTestHost.InStyleChange"), 0, 0, SMTO_ABORTIFHUNG,
+                             5000, &busy) != 0 &&
+         busy != 0;
+}
+
+bool WindowHost::RepaintOwnLayers() const {
+  DWORD_PTR taken = 0;
+  return SendMessageTimeoutW(painted, RegisterWindowMessageW(L"TovrinTestHost.Repaint"), 0, 0, SMTO_ABORTIFHUNG, 5000,
+                             &taken) != 0 &&
+         taken != 0;
+}
+
 bool WindowHost::Answers() const { return Settle(20); }
+
+void OwnAs(HWND window, DWORD processId) {
+  SetPropW(window, L"Tovrin.ChangedBy", reinterpret_cast<HANDLE>(static_cast<uintptr_t>(processId)));
+}
 
 bool WindowHost::ShowByItsProgram(HWND window, Show what, bool reported) const {
   DWORD_PTR result = 0;

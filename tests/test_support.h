@@ -33,6 +33,14 @@ class WindowHost {
   void Hang(DWORD milliseconds);
   // From now on its windows refuse to be hidden, as some programs' do; returns once so.
   void RefuseToHide();
+  // From now on each change of one of its windows' styles keeps its thread that long
+  // (INFINITE: until called again with 0), while it still answers messages sent to it,
+  // as a program busy in WM_STYLECHANGING. Returns once so.
+  void SlowStyleChanges(DWORD milliseconds);
+  // Whether it is busy in such a style change now.
+  bool InStyleChange() const;
+  // The window that draws its own layers draws them again; whether the system took them.
+  bool RepaintOwnLayers() const;
   // Whether it takes its messages now.
   bool Answers() const;
   // The host's program shows or hides one of its windows itself, as from its tray
@@ -48,6 +56,9 @@ class WindowHost {
   UniqueHandle process_;
   DWORD processId_ = 0;
 };
+
+// Writes the record's owner on the window as another instance of the program would have.
+void OwnAs(HWND window, DWORD processId);
 
 // Dispatches this thread's messages for the given time.
 void PumpFor(int milliseconds);

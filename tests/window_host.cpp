@@ -19,7 +19,12 @@
 // (2), as a program does from its tray icon; with lParam 1 it reports each show as
 // Windows does (EVENT_OBJECT_SHOW), which Wine does not. Sent "TovrinTestHost.RefuseHide",
 // its windows refuse to be hidden from then on: it clears SWP_HIDEWINDOW in
-// WM_WINDOWPOSCHANGING.
+// WM_WINDOWPOSCHANGING. Sent "TovrinTestHost.SlowStyle", each later change of one of its
+// windows' styles keeps it in WM_STYLECHANGING for wParam milliseconds (INFINITE: until
+// sent the message again with 0), answering sent messages meanwhile, as a program busy
+// there does; "TovrinTestHost.InStyleChange" answers whether it is busy there now. Sent
+// "TovrinTestHost.Repaint", the window that draws its own layers draws
+// them again and answers whether the system took them.
 #include <windows.h>
 
 #include <cstdio>
@@ -28,8 +33,29 @@
 namespace {
 
 UINT sleepMessage = 0, showMessage = 0;
-UINT refuseHideMessage = 0;
+UINT refuseHideMessage = 0, slowStyleMessage = 0, inStyleChangeMessage = 0, repaintMessage = 0;
 bool refuseHide = false;
+DWORD slowStyle = 0;
+bool inStyleChange = false;
+
+LRESULT RepaintOwnLayers(HWND window);
+
+// Inside WM_STYLECHANGING: the program is busy, but takes the messages sent to it.
+void BusyInStyleChange() {
+  inStyleChange = true;
+  const ULONGLONG start = GetTickCount64();
+  const DWORD length = slowStyle;
+  while (slowStyle) {
+    const ULONGLONG spent = GetTickCount64() - start;
+    if (length != INFINITE && spent >= length) break;
+    const DWORD left = length == INFINITE ? INFINITE : static_cast<DWORD>(length - spent);
+    if (MsgWaitForMultipleObjects(0, nullptr, FALSE, left, QS_SENDMESSAGE) == WAIT_OBJECT_0) {
+      MSG msg;
+      PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
+  }
+  inStyleChange = false;
+}
 
 void ShowAsAsked(HWND window, WPARAM command, LPARAM reported) {
   if (command != 0) {
@@ -53,6 +79,13 @@ LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     refuseHide = true;
     return 0;
   }
+  if (message == slowStyleMessage && slowStyleMessage) {
+    slowStyle = static_cast<DWORD>(wParam);
+    return 0;
+  }
+  if (message == inStyleChangeMessage && inStyleChangeMessage) return inStyleChange;
+  if (message == repaintMessage && repaintMessage) return RepaintOwnLayers(window);
+  if (message == WM_STYLECHANGING && slowStyle) BusyInStyleChange();
   if (message == WM_WINDOWPOSCHANGING && refuseHide) reinterpret_cast<WINDOWPOS*>(lParam)->flags &= ~SWP_HIDEWINDOW;
   return DefWindowProcW(window, message, wParam, lParam);
 }
@@ -63,8 +96,9 @@ HWND Make(DWORD exStyle, const std::wstring& title, DWORD style, int x, int y, H
                          GetModuleHandleW(nullptr), nullptr);
 }
 
-// A half-transparent green square in per-pixel alpha, handed to the system once.
-void PaintWithOwnLayers(HWND window, int x, int y, int size) {
+// A half-transparent green square in per-pixel alpha, handed to the system; whether it
+// took it.
+BOOL PaintWithOwnLayers(HWND window, int x, int y, int size) {
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
   info.bmiHeader.biWidth = size;
@@ -80,11 +114,18 @@ void PaintWithOwnLayers(HWND window, int x, int y, int size) {
   POINT at{x, y}, origin{0, 0};
   SIZE extent{size, size};
   BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-  UpdateLayeredWindow(window, screen, &at, &extent, memory, &origin, 0, &blend, ULW_ALPHA);
+  const BOOL taken = UpdateLayeredWindow(window, screen, &at, &extent, memory, &origin, 0, &blend, ULW_ALPHA);
   SelectObject(memory, old);
   DeleteObject(bitmap);
   DeleteDC(memory);
   ReleaseDC(nullptr, screen);
+  return taken;
+}
+
+LRESULT RepaintOwnLayers(HWND window) {
+  RECT r{};
+  GetWindowRect(window, &r);
+  return PaintWithOwnLayers(window, r.left, r.top, r.right - r.left);
 }
 
 }  // namespace
@@ -93,6 +134,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
   sleepMessage = RegisterWindowMessageW(L"TovrinTestHost.Sleep");
   showMessage = RegisterWindowMessageW(L"TovrinTestHost.Show");
   refuseHideMessage = RegisterWindowMessageW(L"TovrinTestHost.RefuseHide");
+  slowStyleMessage = RegisterWindowMessageW(L"TovrinTestHost.SlowStyle");
+  inStyleChangeMessage = RegisterWindowMessageW(L"TovrinTestHost.InStyleChange");
+  repaintMessage = RegisterWindowMessageW(L"TovrinTestHost.Repaint");
   WNDCLASSW host{};
   host.lpfnWndProc = HostProc;
   host.hInstance = instance;
