@@ -19,6 +19,9 @@
 namespace {
 
 constexpr int32_t kPauseMilliseconds = 10;
+// A window 1 whose program is busy for a moment is waited for that long, the hotkeys
+// working meanwhile, before it counts as not answering.
+constexpr DWORD kBusyWindowOneMilliseconds = 1000;
 
 constexpr char kNoWindowOne[] = "请指定一个要切换的窗口";
 constexpr char kWindowOneClosed[] = "要切换的窗口被关闭了";
@@ -30,6 +33,10 @@ constexpr char kWindowTwoNotHidden[] = "窗口2没有隐藏";
 // One switch at a time. A pause dispatches messages, so without this every press of
 // the hotkey during a fade would run a whole switch inside the running one.
 bool switchRunning = false;
+// The fade is over and only window 1's own state goes back, which may wait for its
+// program: a switch asked for now is the user's next one, made once this one ends.
+bool switchFinishing = false;
+bool switchAskedAgain = false;
 // Ctrl+1 during a switch: the user's last word, so window 2 ends in front of window 1.
 HWND windowTwoToFront = nullptr;
 
@@ -41,6 +48,10 @@ bool PauseGoesOn(const Form& form) {
   Pause();
   return form.Window() != nullptr && !ProgramEnding();
 }
+
+// The program ends in the middle of the switch: window 1 goes back as it was, waited for
+// no longer than any call on another program's window.
+void GiveBackCutShort(HWND windowOne) { GiveBackWindow(windowOne, kAnswerDeadlineMilliseconds); }
 
 // A slot holds the window that was under the picker, perhaps a child; the actions
 // always work on its top-level owner.
@@ -64,10 +75,11 @@ class SwitchInProgress {
  public:
   explicit SwitchInProgress(const Form& form) : form_(form) {
     switchRunning = true;
+    switchFinishing = false;
     windowTwoToFront = nullptr;
   }
   ~SwitchInProgress() {
-    switchRunning = false;
+    switchRunning = switchFinishing = false;
     HWND two = std::exchange(windowTwoToFront, nullptr);
     if (two && form_.Window() && !ProgramEnding()) BringToFront(two);
   }
@@ -103,6 +115,7 @@ void GiveBackUnanswered(Form& form, HWND windowOne, const WindowOneBefore& befor
 // and the layering it had before, which it shows no sign of but for the memory and the
 // drawing that layering costs. What of its record it now matches goes.
 void FinishWindowOne(Form& form, HWND windowOne, const WindowOneBefore& before) {
+  switchFinishing = true;
   SettleVisibility(windowOne);
   // Opaque first, then out of the topmost band, then its own layering.
   if (before.topmost || PinWindow(windowOne, false)) SettleTopmost(windowOne);
@@ -115,9 +128,9 @@ void FinishWindowOne(Form& form, HWND windowOne, const WindowOneBefore& before) 
 // its layering.
 void BringUpUnfaded(Form& form, HWND windowOne, const WindowOneBefore& before) {
   if (!ShowWindowWithin(windowOne, SW_SHOWMAXIMIZED)) return GiveBackUnanswered(form, windowOne, before, true);
-  if (!PauseGoesOn(form)) return GiveBackWindow(windowOne);
+  if (!PauseGoesOn(form)) return GiveBackCutShort(windowOne);
   PinWindow(windowOne, true);
-  if (!PauseGoesOn(form)) return GiveBackWindow(windowOne);
+  if (!PauseGoesOn(form)) return GiveBackCutShort(windowOne);
   FinishWindowOne(form, windowOne, before);
 }
 
@@ -138,9 +151,10 @@ bool HiddenAfterRoundTrips(HWND window, bool& answered) {
   return false;
 }
 
-// Window 2 of an elevated program is left alone, said so; one still visible after the
-// hide, whatever kept it there, is reported rather than passed over. False when window 2
-// is not hidden: the switch stops there, and the status line says why.
+// Window 2 of an elevated program is left alone, said so; one whose program answered
+// and kept it shown is reported rather than passed over. False when window 2 is not
+// hidden: the switch stops there, and the status line says why. A program that is only
+// slow to answer is not refusing: the switch goes on, and the hide lands when it answers.
 bool HideWindowTwo(Form& form) {
   HWND windowTwo = ResolveSlot(form, 编辑框4);
   if (BeyondOurRights(windowTwo)) {
@@ -150,18 +164,15 @@ bool HideWindowTwo(Form& form) {
   if (HideAndRecord(windowTwo)) WatchForShow(windowTwo);
   if (!windowTwo) return true;
   bool answered = false;
-  if (HiddenAfterRoundTrips(windowTwo, answered)) return true;
-  // It answered and kept its window: no record of a hide stays on a window we did not
-  // hide. One that did not answer yet keeps it, for the hide still reaches it when it does.
-  if (answered) SettleVisibility(windowTwo);
+  // One that did not answer yet keeps its record, for the hide still reaches it when it does.
+  if (HiddenAfterRoundTrips(windowTwo, answered) || !answered) return true;
+  // It answered and kept its window: no record of a hide stays on a window we did not hide.
+  SettleVisibility(windowTwo);
   form.SetText(标签10, kWindowTwoNotHidden);
   return false;
 }
 
-}  // namespace
-
-void SwitchWindows(Form& form) {
-  if (switchRunning || ProgramEnding()) return;  // the running one ends as it would, within one fade
+void RunSwitch(Form& form) {
   const SwitchInProgress running(form);
   if (form.Checked(选择框2) && !HideWindowTwo(form)) return;
   if (!form.Checked(选择框1)) return;
@@ -180,9 +191,10 @@ void SwitchWindows(Form& form) {
     form.SetText(标签10, kWindowOneElevated);
     return;
   }
-  // A program that does not answer now is left alone: whatever we asked of it would
-  // wait for it, and half a switch would be left on its window.
-  if (!WindowAnswers(windowOne)) {
+  // A program that does not answer is left alone: whatever we asked of it would wait for
+  // it, and half a switch would be left on its window. One that is busy is waited for a
+  // moment, and the answer comes after every call of ours still on its way to it.
+  if (!WindowAnswersWithin(windowOne, kBusyWindowOneMilliseconds)) {
     form.SetText(标签10, kWindowOneNotAnswering);
     return;
   }
@@ -195,25 +207,42 @@ void SwitchWindows(Form& form) {
   RecordLayering(windowOne);
 
   if (!SetWindowAlpha(windowOne, 0)) return GiveBackUnanswered(form, windowOne, before, false);
-  if (!PauseGoesOn(form)) return GiveBackWindow(windowOne);
+  if (!PauseGoesOn(form)) return GiveBackCutShort(windowOne);
   if (!ShowWindowWithin(windowOne, SW_SHOWMAXIMIZED)) return GiveBackUnanswered(form, windowOne, before, true);
-  if (!PauseGoesOn(form)) return GiveBackWindow(windowOne);
+  if (!PauseGoesOn(form)) return GiveBackCutShort(windowOne);
   PinWindow(windowOne, true);
-  if (!PauseGoesOn(form)) return GiveBackWindow(windowOne);
+  if (!PauseGoesOn(form)) return GiveBackCutShort(windowOne);
 
   // The number of steps is read once; the divisor anew in every step, so a slider
   // moved during the fade changes the steps still to come.
   const int32_t steps = form.Position(滑块条1);
   for (int32_t step = 1; step <= steps; ++step) {
     SetWindowAlpha(windowOne, FadeStepAlpha(form.Position(滑块条1), step));
+    switchFinishing = step == steps;  // as the user sees it, the fade is over
     // The program is ending: window 1 goes back at once as it was, rather than after
     // the whole fade.
-    if (!PauseGoesOn(form)) return GiveBackWindow(windowOne);
+    if (!PauseGoesOn(form)) return GiveBackCutShort(windowOne);
   }
-  if (!PauseGoesOn(form)) return GiveBackWindow(windowOne);
+  if (!PauseGoesOn(form)) return GiveBackCutShort(windowOne);
   SetWindowAlpha(windowOne, 255);
-  if (!PauseGoesOn(form)) return GiveBackWindow(windowOne);
+  if (!PauseGoesOn(form)) return GiveBackCutShort(windowOne);
   FinishWindowOne(form, windowOne, before);
+}
+
+}  // namespace
+
+void SwitchWindows(Form& form) {
+  if (ProgramEnding()) return;
+  if (switchRunning) {
+    // During the fade a press starts nothing: the running one ends as it would, within
+    // one fade. After it, the press is the user's next switch.
+    if (switchFinishing) switchAskedAgain = true;
+    return;
+  }
+  do {
+    switchAskedAgain = false;
+    RunSwitch(form);
+  } while (switchAskedAgain && form.Window() && !ProgramEnding());
 }
 
 void ShowWindowTwo(Form& form) {
@@ -230,6 +259,8 @@ void ApplyTransparency(Form& form) {
   if (ProgramEnding()) return;
   HWND windowTwo = ResolveSlot(form, 编辑框4);
   if (BeyondOurRights(windowTwo)) return form.SetText(标签10, kWindowTwoElevated);
+  // A window that draws its own layers would stop drawing for good: it is left alone.
+  if (DrawsItsOwnLayers(LayeringOf(windowTwo))) return;
   RecordLayering(windowTwo);  // the user's opacity holds while Tovrin runs, and no longer
   SetWindowAlpha(windowTwo, form.Position(滑块条2));
 }

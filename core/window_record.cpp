@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "core/window_helpers.h"
 #include "platform/form.h"
 #include "platform/window_calls.h"
 
@@ -25,6 +24,11 @@ constexpr uintptr_t kKeyPresent = 0x01000000;
 // windows dying under it keep restarting ends all the same.
 constexpr int kMaxWalkSteps = 1 << 16;
 constexpr int kMaxWalkRestarts = 8;
+
+// How long an ending may take for the windows it gives back, whatever their programs
+// do; a crash on another thread first waits a moment for the running switch to stop.
+constexpr DWORD kEndingMilliseconds = 800;
+constexpr DWORD kSwitchStopMilliseconds = 300;
 
 uintptr_t Get(HWND window, const wchar_t* name) { return reinterpret_cast<uintptr_t>(GetPropW(window, name)); }
 
@@ -67,12 +71,20 @@ void DropLayeringRecord(HWND window) {
 
 bool Visible(HWND window) { return (GetWindowLongPtrW(window, GWL_STYLE) & WS_VISIBLE) != 0; }
 
-// Whether the window's program takes a message now, so that a call that waits for it
-// comes back. No allocation, no helper thread: this also runs on a crash.
-bool Answers(HWND window) {
-  DWORD_PTR result = 0;
-  return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, kAnswerDeadlineMilliseconds,
-                             &result) != 0;
+void DropLayeredOf(HWND window) { ApplyLayering(window, Layering{}); }
+
+// The window's layering as recorded, or as near as may be now; true when it is so and
+// its part of the record may go.
+bool LayeringGivenBack(HWND window, DWORD wait) {
+  const Layering before = RecordedLayering(window);
+  const Layering now = LayeringOf(window);
+  if (SameLayering(now, before)) return true;
+  // Only taking the style bit off waits for the window's program.
+  if (before.layered || !now.layered || wait == kUntilItAnswers) {
+    ApplyLayering(window, before);
+    return true;
+  }
+  return wait > 0 && CallWithinWithoutMemory(window, DropLayeredOf, wait);
 }
 
 // Walks the top-level windows one by one with GetWindow, which needs no list and so no
@@ -120,7 +132,7 @@ bool HideAndRecord(HWND window) {
       recorded = true;
     }
   }
-  ShowWindowAsyncForward(window, SW_HIDE);
+  ShowWindowAsync(window, SW_HIDE);
   return recorded;
 }
 
@@ -151,18 +163,26 @@ void SettleVisibility(HWND window) {
 }
 
 void SettleLayeringIfAsRecorded(HWND window) {
-  if (!Get(window, kLayering) || !SameLayering(LayeringOf(window), RecordedLayering(window))) return;
+  if (!Get(window, kLayering) || CallsOnTheirWay(window)) return;
+  if (!SameLayering(LayeringOf(window), RecordedLayering(window))) return;
   DropLayeringRecord(window);
   DropOwnerIfEmpty(window);
 }
 
 void SettleTopmost(HWND window) {
-  if (!Get(window, kTopmost)) return;
+  if (!Get(window, kTopmost) || CallsOnTheirWay(window)) return;
   RemovePropW(window, kTopmost);
   DropOwnerIfEmpty(window);
 }
 
-void GiveBackWindow(HWND window, bool waitForAnswer) {
+void GiveBackWindow(HWND window, DWORD wait) {
+  // No call of ours hides a window, so nothing on its way can undo this part. Shown in the
+  // placement it was hidden in; shown first, the record after: never hidden without it.
+  if (Get(window, kVisible) == kWasVisible) {
+    if (!Visible(window)) ShowWindowAsync(window, SW_SHOWNA);
+    RemovePropW(window, kVisible);
+  }
+  if (CallsOnTheirWay(window)) return DropOwnerIfEmpty(window);
   // Out of the topmost band first, and only then its layering back, as a switch ends.
   // The requests that do not wait reach the window's program even if this process is
   // gone by the time it takes them.
@@ -171,29 +191,22 @@ void GiveBackWindow(HWND window, bool waitForAnswer) {
                  SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
     RemovePropW(window, kTopmost);
   }
-  if (Get(window, kLayering)) {
-    const Layering before = RecordedLayering(window);
-    const Layering now = LayeringOf(window);
-    // Taking the style bit off waits for the window's program; one that does not answer
-    // keeps this part of the record for a later give-back.
-    const bool waits = !before.layered && now.layered;
-    if (!waits || waitForAnswer || Answers(window)) {
-      if (!SameLayering(now, before)) ApplyLayering(window, before);
-      DropLayeringRecord(window);
-    }
-  }
-  if (const uintptr_t visibility = Get(window, kVisible)) {
-    const bool visible = Visible(window);
-    if (visibility == kWasVisible && !visible) ShowWindowAsyncForward(window, SW_SHOWNOACTIVATE);
-    if (visibility == kWasHidden && visible) ShowWindowAsyncForward(window, SW_HIDE);
-    RemovePropW(window, kVisible);  // shown first, the record after: never hidden without it
+  if (Get(window, kLayering) && LayeringGivenBack(window, wait)) DropLayeringRecord(window);
+  if (Get(window, kVisible) == kWasHidden) {
+    if (Visible(window)) ShowWindowAsync(window, SW_HIDE);
+    RemovePropW(window, kVisible);
   }
   DropOwnerIfEmpty(window);
 }
 
 void GiveBackOwnChanges() {
-  ForEachRecordedWindow([](HWND window, DWORD owner) {
-    if (owner == GetCurrentProcessId()) GiveBackWindow(window);
+  const DWORD start = GetTickCount();
+  // What is still on its way lands first, where its program lets it.
+  WaitForCallsToLand(kEndingMilliseconds / 2);
+  ForEachRecordedWindow([start](HWND window, DWORD owner) {
+    if (owner != GetCurrentProcessId()) return;
+    const DWORD spent = GetTickCount() - start;
+    GiveBackWindow(window, spent < kEndingMilliseconds ? kEndingMilliseconds - spent : 0);
   });
 }
 
@@ -206,18 +219,18 @@ bool ProgramEnding() { return givenBackForGood; }
 
 void GiveBackChangesOfEndedInstances() {
   ForEachRecordedWindow([](HWND window, DWORD owner) {
-    if (owner == GetCurrentProcessId() || ProcessHasForm(owner)) return;
-    GiveBackWindow(window);
-    // Its program does not answer: the rest waits for it on a helper thread, and the
-    // record goes once it is done.
-    if (RecordOwnerOf(window)) CallWithoutWaiting(window, [window] { GiveBackWindow(window, true); });
+    if (owner != GetCurrentProcessId() && ProcessHasForm(owner)) return;
+    // On the window's helper thread, waited for a moment: one whose program does not
+    // answer is given back once it does, and its record goes then.
+    CallWithin(window, [window] { GiveBackWindow(window, kUntilItAnswers); });
   });
 }
 
 ChangingWindows::ChangingWindows() { InterlockedIncrement(&changing); }
 ChangingWindows::~ChangingWindows() { InterlockedDecrement(&changing); }
 
-void GiveBackOnCrash() {
+void PrepareGiveBack() {
+  PrepareCallsWithoutMemory();
   changingThread = GetCurrentThreadId();
   SetUnhandledExceptionFilter(GiveBackThenCrash);
 }
@@ -225,6 +238,6 @@ void GiveBackOnCrash() {
 void GiveBackAsTheProcessDies() {
   givenBackForGood = true;
   if (GetCurrentThreadId() != changingThread)
-    for (int waited = 0; changing && waited < 1000; waited += 10) Sleep(10);
+    for (DWORD waited = 0; changing && waited < kSwitchStopMilliseconds; waited += 10) Sleep(10);
   GiveBackOwnChanges();
 }

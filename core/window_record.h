@@ -37,17 +37,24 @@ void RecordTopmost(HWND window, bool topmost);
 // The window is shown, as the user asked, or was shown by some other hand: its
 // visibility is no longer Tovrin's to give back.
 void SettleVisibility(HWND window);
-// The parts of the record that the window now matches go. Safe on any thread.
+// The parts of the record that the window now matches go, once no call of ours is still
+// on its way to it: one that lands later could undo the match. Safe on any thread.
 void SettleLayeringIfAsRecorded(HWND window);
 void SettleTopmost(HWND window);
 
-// Gives the window back as its record says, and the record goes. What would wait for a
-// program that does not answer (taking WS_EX_LAYERED off) is left, with its part of the
-// record, unless waitForAnswer. Allocates nothing.
-void GiveBackWindow(HWND window, bool waitForAnswer = false);
+// Gives the window back as its record says, and the record goes. A window Tovrin hid is
+// shown again at once, in the placement it had (maximised, minimised). The rest waits
+// while a call of ours is still on its way to the window, since it could land after the
+// give-back: that part of the record stays for a later one. Taking WS_EX_LAYERED off waits
+// for the window's program: for wait milliseconds at most, on the thread prepared for the
+// endings, or as long as it takes (kUntilItAnswers, on the window's helper thread); not
+// done in time, its part of the record stays. Allocates nothing.
+constexpr DWORD kUntilItAnswers = INFINITE;
+void GiveBackWindow(HWND window, DWORD wait = 0);
 
-// Every window that this process has a record of. Allocates nothing, so it also runs
-// on a crash with the heap in ruins.
+// Every window that this process has a record of, within about a second whatever their
+// programs do; what could not be given back in that time keeps its record for the next
+// start. Allocates nothing, so it also runs on a crash with the heap in ruins.
 void GiveBackOwnChanges();
 
 // The same when the session ends: the system ends the process any moment now, with the
@@ -56,8 +63,10 @@ void GiveBackForGood();
 bool ProgramEnding();
 
 // At start-up: the windows recorded by a process that is not a running instance of the
-// program (killed, say). Those of a running instance are left to it; a window whose
-// program does not answer is given back once it does.
+// program (killed, say), this process's own id included: nothing is changed yet, so such
+// a record is an ended instance's whose id the system gave this one. Those of a running
+// instance are left to it; a window whose program does not answer is given back once it
+// does.
 void GiveBackChangesOfEndedInstances();
 
 // Held by an action for as long as it changes windows across pauses (a switch). A crash
@@ -71,9 +80,11 @@ class ChangingWindows {
   ChangingWindows& operator=(const ChangingWindows&) = delete;
 };
 
-// Gives this process's changed windows back when an exception ends it. Called on the
-// thread that changes windows.
-void GiveBackOnCrash();
+// Makes ready at start-up what the endings' give-back needs: a thread for the calls that
+// wait for other programs, made now since a crash may leave no memory to make one, and
+// the give-back when an exception ends the program. Called on the thread that changes
+// windows.
+void PrepareGiveBack();
 
 // What a crash and the terminate handler do: nothing is changed any more, and every
 // window this process changed is given back. Allocates nothing.

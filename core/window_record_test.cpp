@@ -5,15 +5,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/window_calls.h"
 #include "tests/test_support.h"
 #include "tests/tovrin_process.h"
 
 namespace {
-
-// The record's owner, as another instance would have written it.
-void OwnAs(HWND window, DWORD processId) {
-  SetPropW(window, L"Tovrin.ChangedBy", reinterpret_cast<HANDLE>(static_cast<uintptr_t>(processId)));
-}
 
 TEST(WindowRecord, HidingRecordsAVisibleWindowOnlyAndShowingSettlesIt) {
   WindowHost host(L"marked");
@@ -48,7 +44,9 @@ TEST(WindowRecord, StartUpGivesBackWhatAnEndedInstanceChangedAndLeavesTheRest) {
       {"recorded by a process that has ended", host.main, ended, true},
       {"recorded by a running process that is no instance", host.second, host.processId(), true},
       {"recorded by a running instance", host.tool, running.processId(), false},
-      {"recorded by this instance", host.owned, GetCurrentProcessId(), false},
+      // Nothing is changed yet when an instance starts: a record under its own id was
+      // written by an ended one that the system had given the same id.
+      {"recorded under this process's id, before it changed anything", host.owned, GetCurrentProcessId(), true},
       {"hidden by its own program", host.layered, 0, false},
   };
   for (const auto& c : cases) {
@@ -72,7 +70,6 @@ TEST(WindowRecord, StartUpGivesBackWhatAnEndedInstanceChangedAndLeavesTheRest) {
     EXPECT_EQ(RecordOwnerOf(c.window), c.givenBack ? 0u : c.owner);
   }
   EXPECT_EQ(GetForegroundWindow(), foreground) << "shown without being activated";
-  SettleVisibility(host.owned);
   SettleVisibility(host.tool);
 }
 
@@ -123,6 +120,7 @@ DWORD WINAPI GiveBackOwnWhenTold(void* parameter) {
 }
 
 TEST(WindowRecord, GiveBackAsOnACrashNeedsNoMemory) {
+  PrepareCallsWithoutMemory();  // as the program does at start-up
   WindowHost host(L"given back with the heap locked");
   // Hidden, made layered and put on top, as a switch cut short leaves windows.
   HideAndRecord(host.second);

@@ -273,8 +273,23 @@ TEST_F(TovrinPickerTest, TitleBoxShowsAWindowOwnedByAHiddenOneRatherThanItsOwner
   EXPECT_EQ(ControlText(tovrin.control(编辑框3)), std::wstring(kHostTitle) + L" owned by hidden");
 }
 
+// A visible pop-up with a border, owned by another window, as programs' dialogs and tool
+// windows are; at a place where no other window lies.
+HWND MakeOwnedPopUp(HWND owner, int x, int y) {
+  WNDCLASSW popUp{};
+  popUp.lpfnWndProc = DefWindowProcW;
+  popUp.hInstance = GetModuleHandleW(nullptr);
+  popUp.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  popUp.lpszClassName = L"TovrinTestOwnedPopUp";
+  RegisterClassW(&popUp);  // fails harmlessly once registered
+  return CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, popUp.lpszClassName, L"owned pop-up",
+                         WS_POPUP | WS_BORDER | WS_VISIBLE, x, y, 220, 60, owner, nullptr, GetModuleHandleW(nullptr),
+                         nullptr);
+}
+
 // Windows of the shell as this test's process makes them: top-level windows of the
-// shell's classes, each with a child, where no other window lies.
+// shell's classes, each with a child and with a pop-up of its own, where no other window
+// lies.
 class ShellLikeWindows {
  public:
   ShellLikeWindows() {
@@ -291,17 +306,20 @@ class ShellLikeWindows {
       CreateWindowW(L"EDIT", L"shell child", WS_CHILD | WS_VISIBLE | WS_BORDER, 40, 10, 140, 40, top, nullptr,
                     GetModuleHandleW(nullptr), nullptr);
       windows.push_back({name, top});
+      ownedPopUps.push_back(MakeOwnedPopUp(top, 1000, y - 280));
       y += 70;
     }
     PumpFor(200);
   }
   ~ShellLikeWindows() {
+    for (HWND popUp : ownedPopUps) DestroyWindow(popUp);
     for (const auto& w : windows) DestroyWindow(w.second);
   }
   ShellLikeWindows(const ShellLikeWindows&) = delete;
   ShellLikeWindows& operator=(const ShellLikeWindows&) = delete;
 
   std::vector<std::pair<std::wstring, HWND>> windows;
+  std::vector<HWND> ownedPopUps;  // one owned by each of them, in the same order
 };
 
 POINT TitleBarOf(HWND window) {
@@ -337,6 +355,14 @@ TEST_F(TovrinPickerTest, TheDesktopTheTaskbarAndTheProgramItselfAreNeitherFramed
       {"the program's own button", CentreOf(tovrin.control(显示窗口))},
   };
   for (const auto& [name, top] : shell.windows) targets.push_back({Narrow(name.c_str(), name.size()) + "'s child", CentreOf(GetWindow(top, GW_CHILD))});
+  // A switch acts on the owner of a pop-up: the shell's window, or the program's own.
+  for (size_t i = 0; i < shell.windows.size(); ++i) {
+    const std::wstring& name = shell.windows[i].first;
+    targets.push_back({"a pop-up owned by " + Narrow(name.c_str(), name.size()), CentreOf(shell.ownedPopUps[i])});
+  }
+  HWND ownedByTheProgram = MakeOwnedPopUp(tovrin.mainWindow(), 1000, 350);
+  ASSERT_TRUE(ownedByTheProgram);
+  targets.push_back({"a pop-up owned by the program's window", CentreOf(ownedByTheProgram)});
   // The system's own taskbar, where the display has one (Wine's virtual desktop keeps
   // its hidden).
   for (HWND bar = FindWindowExW(nullptr, nullptr, L"Shell_TrayWnd", nullptr); bar;
@@ -370,6 +396,7 @@ TEST_F(TovrinPickerTest, TheDesktopTheTaskbarAndTheProgramItselfAreNeitherFramed
     EXPECT_EQ(ControlText(slot), SlotTextOfW(host.second)) << "the slot as before the drag";
     EXPECT_EQ(ControlText(title), L"before the drag");
   }
+  DestroyWindow(ownedByTheProgram);
 }
 
 TEST_F(TovrinPickerTest, AFlickDesignatesTheWindowWhereTheButtonComesUp) {

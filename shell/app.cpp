@@ -77,7 +77,12 @@ void BindMainWindowEvents(Form& form) {
   // However the window goes, every window Tovrin changed is given back as it was:
   // nothing else would ever show a hidden one again or take a layering off.
   form.events.destroyed = [] { GiveBackOwnChanges(); };
-  form.events.sessionEnding = [] { GiveBackForGood(); };
+  // The session ends, or a program is to close (Restart Manager): the windows go back,
+  // and so does the program, its tray icon and its hotkeys with it.
+  form.events.sessionEnding = [&form] {
+    GiveBackForGood();
+    form.PostDestroy();
+  };
 
   form.On(按钮1).clicked = [&form] { SwitchWindows(form); };
   form.On(显示窗口).clicked = [&form] { ShowWindowTwo(form); };

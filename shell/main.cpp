@@ -35,9 +35,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     return 0;
   }
 
+  PrepareGiveBack();
   // An instance that was killed, or crashed before it could, left windows changed.
   GiveBackChangesOfEndedInstances();
-  GiveBackOnCrash();
 
   Form mainWindow(MainWindowSpec());
   BindMainWindowEvents(mainWindow);

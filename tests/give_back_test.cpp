@@ -52,6 +52,16 @@ const Ending kSessionEnd{"session ending",
                          },
                          false};
 
+// Any program may announce the session's end, Restart Manager among them to close this
+// one: the program gives its windows back and ends by itself.
+const Ending kSessionEndsIt{"session ending, the program ends by itself",
+                            [](TovrinProcess& t) {
+                              DWORD_PTR result = 0;
+                              EXPECT_TRUE(SendMessageTimeoutW(t.mainWindow(), WM_ENDSESSION, TRUE, 0, 0, 10000, &result))
+                                  << "the program did not answer the session's end";
+                            },
+                            false};
+
 // Ends the program that way; the program that runs afterwards, if any.
 std::unique_ptr<TovrinProcess> End(std::unique_ptr<TovrinProcess> tovrin, const Ending& ending) {
   ending.end(*tovrin);
@@ -61,6 +71,8 @@ std::unique_ptr<TovrinProcess> End(std::unique_ptr<TovrinProcess> tovrin, const 
   EXPECT_TRUE(next->mainWindow());
   return next;
 }
+
+constexpr wchar_t kNotAnswering[] = L"要切换的窗口没有响应";
 
 void Designate(const TovrinProcess& tovrin, HWND one, HWND two) {
   SetControlText(tovrin.control(编辑框1), one ? std::to_wstring(HandleValue(one)) : L"");
@@ -243,6 +255,150 @@ TEST(GiveBack, SecondStartLeavesTheWindowsOfTheRunningOneAlone) {
   ASSERT_TRUE(host.Settle());
   EXPECT_FALSE(IsWindowVisible(host.second));
   EXPECT_EQ(RecordOwnerOf(host.second), tovrin.processId());
+}
+
+// A call that waits for window 1's program may still be on its way when the program
+// ends, and land after it: the record stays for the next start, which gives it back.
+TEST(GiveBack, ACallStillOnItsWayAtTheEndLeavesTheRecordForTheNextStart) {
+  for (const Ending* ending : {&kQuit, &kSessionEndsIt}) {
+    SCOPED_TRACE(ending->how);
+    WindowHost host(L"in flight");
+    HWND window = host.second;
+    const Looks before = LooksOf(window);
+    host.SlowStyleChanges(INFINITE);  // busy in each style change, until let go
+    auto tovrin = std::make_unique<TovrinProcess>();
+    ASSERT_TRUE(tovrin->mainWindow());
+    Designate(*tovrin, window, host.main);
+    SendMessageW(tovrin->control(选择框2), BM_SETCHECK, BST_UNCHECKED, 0);
+    PostMessageW(tovrin->control(按钮1), BM_CLICK, 0, 0);
+    ASSERT_TRUE(PumpUntil([&] { return ControlText(tovrin->control(标签10)) == kNotAnswering; }))
+        << "the switch gave up waiting for the layering of window 1";
+
+    tovrin = End(std::move(tovrin), *ending);
+    host.SlowStyleChanges(0);
+    ASSERT_TRUE(host.Settle());
+    ASSERT_TRUE(PumpUntil([&] { return (ExStyleWithoutEdge(window) & WS_EX_LAYERED) != 0; }))
+        << "the call landed after the program had gone";
+    EXPECT_NE(RecordOwnerOf(window), 0u) << "nothing left for the next start to give back";
+    TovrinProcess next;
+    ASSERT_TRUE(next.mainWindow());
+    EXPECT_TRUE(PumpUntil([&] { return LooksOf(window) == before; })) << LooksOf(window) << " for " << before;
+    EXPECT_TRUE(PumpUntil([&] { return RecordOwnerOf(window) == 0; }));
+  }
+}
+
+// A window whose program answers WM_NULL but never comes back from a style change holds
+// no ending up: the program goes all the same, and the next start gives the window back
+// once its program answers.
+TEST(GiveBack, TheProgramEndsWhateverAWindowsProgramDoes) {
+  for (const Ending* ending : {&kQuit, &kSessionEndsIt, &kCrash}) {
+    SCOPED_TRACE(ending->how);
+    WindowHost host(L"stuck in a style change");
+    HWND window = host.second;
+    const Looks before = LooksOf(window);
+    auto tovrin = std::make_unique<TovrinProcess>();
+    ASSERT_TRUE(tovrin->mainWindow());
+    Designate(*tovrin, host.main, window);
+    HWND slider = tovrin->control(滑块条2);
+    SendMessageW(slider, TBM_SETPOS, TRUE, 1);
+    SendMessageW(slider, WM_KEYDOWN, VK_LEFT, 0);
+    ASSERT_TRUE(PumpUntil([&] { return LayeredAlpha(window) == 0; }));
+    host.SlowStyleChanges(INFINITE);
+
+    ending->end(*tovrin);
+    EXPECT_NE(tovrin->WaitForExit(), STILL_ACTIVE) << "still running while window 2's program is stuck";
+    tovrin->Kill();
+    host.SlowStyleChanges(0);
+    ASSERT_TRUE(host.Settle());
+    TovrinProcess next;
+    ASSERT_TRUE(next.mainWindow());
+    EXPECT_TRUE(PumpUntil([&] { return LooksOf(window) == before; })) << LooksOf(window) << " for " << before;
+    EXPECT_TRUE(PumpUntil([&] { return RecordOwnerOf(window) == 0; }));
+  }
+}
+
+TEST(GiveBack, TheSessionsEndEndsTheProgramWhateverItsKind) {
+  const struct {
+    const char* name;
+    WPARAM ending;
+    LPARAM kind;
+  } cases[] = {
+      {"shut down", TRUE, 0},
+      {"log off", TRUE, ENDSESSION_LOGOFF},
+      {"Restart Manager closes the program", TRUE, ENDSESSION_CLOSEAPP},
+      {"the session goes on after all", FALSE, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WindowHost host(L"session");
+    TovrinProcess tovrin;
+    ASSERT_TRUE(tovrin.mainWindow());
+    Designate(tovrin, nullptr, host.second);
+    SendMessageW(tovrin.control(选择框1), BM_SETCHECK, BST_UNCHECKED, 0);
+    SendMessageW(tovrin.control(按钮1), BM_CLICK, 0, 0);
+    ASSERT_TRUE(host.Settle());
+    ASSERT_FALSE(IsWindowVisible(host.second));
+
+    SendMessageW(tovrin.mainWindow(), WM_ENDSESSION, c.ending, c.kind);
+    if (c.ending) {
+      EXPECT_NE(tovrin.WaitForExit(), STILL_ACTIVE) << "left half alive";
+      EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(host.second) != FALSE; }));
+      EXPECT_FALSE(TakenElsewhere(0, VK_OEM_3)) << "the switch hotkey is still held";
+    } else {
+      // Nothing changes: Ctrl+1 still brings window 2 back.
+      PressKeys({VK_CONTROL, '1'});
+      EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(host.second) != FALSE; }));
+      EXPECT_TRUE(tovrin.Running());
+      EXPECT_TRUE(TakenElsewhere(0, VK_OEM_3));
+    }
+    EXPECT_TRUE(PumpUntil([&] { return RecordOwnerOf(host.second) == 0; }));
+  }
+}
+
+TEST(GiveBack, AWindowHiddenComesBackInThePlacementItHad) {
+  const struct {
+    const char* name;
+    int show;
+    const Ending& ending;
+  } cases[] = {
+      {"maximised", SW_MAXIMIZE, kQuit},
+      {"minimised", SW_SHOWMINNOACTIVE, kKill},
+      {"maximised", SW_MAXIMIZE, kCrash},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.name << ", " << c.ending.how);
+    WindowHost host(L"placement");
+    HWND window = host.second;
+    ShowWindow(window, c.show);
+    const bool zoomed = IsZoomed(window) != FALSE, iconic = IsIconic(window) != FALSE;
+    ASSERT_TRUE(zoomed || iconic);
+    auto tovrin = std::make_unique<TovrinProcess>();
+    ASSERT_TRUE(tovrin->mainWindow());
+    Designate(*tovrin, nullptr, window);
+    SendMessageW(tovrin->control(选择框1), BM_SETCHECK, BST_UNCHECKED, 0);
+    SendMessageW(tovrin->control(按钮1), BM_CLICK, 0, 0);
+    ASSERT_TRUE(host.Settle());
+    ASSERT_FALSE(IsWindowVisible(window));
+
+    tovrin = End(std::move(tovrin), c.ending);
+    EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(window) != FALSE; }));
+    ASSERT_TRUE(host.Settle());
+    EXPECT_EQ(IsZoomed(window) != FALSE, zoomed);
+    EXPECT_EQ(IsIconic(window) != FALSE, iconic);
+  }
+}
+
+// The system gives a new process the id of one that has ended. The new instance has
+// changed nothing yet, so records under its id are the ended one's, and go back.
+TEST(GiveBack, AStartUnderTheIdOfAnEndedInstanceGivesBackWhatThatOneHid) {
+  WindowHost host(L"id given again");
+  ASSERT_TRUE(HideAndRecord(host.second));
+  ASSERT_TRUE(host.Settle());
+  ASSERT_FALSE(IsWindowVisible(host.second));
+  TovrinProcess tovrin([&](DWORD processId) { OwnAs(host.second, processId); });
+  ASSERT_TRUE(tovrin.mainWindow());
+  EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(host.second) != FALSE; }));
+  EXPECT_EQ(RecordOwnerOf(host.second), 0u);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 namespace {
 
 constexpr wchar_t kNotAnswering[] = L"要切换的窗口没有响应";
+constexpr wchar_t kWindowTwoNotHidden[] = L"窗口2没有隐藏";
 constexpr wchar_t kBefore[] = L"before the switch";
 
 class HungProgramTest : public testing::Test {
@@ -82,6 +83,45 @@ TEST_F(HungProgramTest, WindowOneHungInTheMiddleOfAFadeEndsUnlayeredAndNotOnTopO
   EXPECT_TRUE(IsWindowVisible(one.main));
   EXPECT_TRUE(IsZoomed(one.main));
   EXPECT_TRUE(TovrinAnswers());
+}
+
+// A program that is busy for a moment, or hung with our calls still on their way, is
+// slow, not refusing: the switch goes on, and what it asked lands once the program answers.
+TEST_F(HungProgramTest, BusyProgramsAreWaitedForNotRefused) {
+  const struct {
+    const char* name;
+    DWORD oneBusy, twoBusy;  // milliseconds
+    bool sliderFirst;        // the slider was moved on window 2 while its program hung
+  } cases[] = {
+      {"window 2 busy for 400 ms", 0, 400, false},
+      {"window 1 busy for 600 ms", 600, 0, false},
+      {"window 2 hung, after the slider was moved on it", 0, 3000, true},
+  };
+  HWND slider = tovrin.control(滑块条2);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetControlText(tovrin.control(标签10), kBefore);
+    if (c.twoBusy) two.Hang(c.twoBusy);
+    if (c.sliderFirst) {
+      PostMessageW(slider, WM_KEYDOWN, VK_LEFT, 0);
+      ASSERT_TRUE(PumpUntil([&] { return SendMessageW(slider, TBM_GETPOS, 0, 0) == 254; }));
+    }
+    if (c.oneBusy) one.Hang(c.oneBusy);
+    PressKeys({VK_OEM_3});
+    EXPECT_TRUE(PumpUntil([&] { return Status() == L""; })) << "the fade completed";
+    EXPECT_TRUE(IsZoomed(one.main));
+    EXPECT_EQ(LayeredAlpha(one.main), -1) << "window 1 got its own layering back";
+    ASSERT_TRUE(PumpUntil([&] { return two.Answers(); }, 8000));
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(two.main); })) << "the hide landed";
+    if (c.sliderFirst) {
+      EXPECT_TRUE(PumpUntil([&] { return LayeredAlpha(two.main) == 254; }));
+    }
+    EXPECT_NE(Status(), kWindowTwoNotHidden);
+
+    PressKeys({VK_CONTROL, '1'});
+    ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(two.main) != FALSE; }));
+    ShowWindow(one.main, SW_RESTORE);
+  }
 }
 
 TEST_F(HungProgramTest, WindowTwoHungFreezesNeitherCtrlOneNorTheTransparencySlider) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/controls.h"
+#include "core/window_record.h"
 #include "platform/handle_value.h"
 #include "tests/support/hotkey_test_support.h"
 #include "tests/test_support.h"
@@ -162,6 +163,51 @@ TEST_F(SwitchExeTest, CtrlOneDuringAFadeEndsWithWindowTwoInFront) {
   EXPECT_TRUE(Above(two, one)) << "window 1 ended in front of the user's last word";
   EXPECT_FALSE(IsTopmost(one));
   EXPECT_FALSE(IsTopmost(two));
+}
+
+// Once the fade is over, window 1 gets its own state back, which may wait for its
+// program a moment: a press then is the user's next switch, not one lost.
+TEST_F(SwitchExeTest, APressAsTheFadeEndsIsTheNextSwitch) {
+  Designate(host.second, host.tool);
+  SendMessageW(tovrin.control(选择框2), BM_SETCHECK, BST_UNCHECKED, 0);
+  Steps(30);
+  PostMessageW(tovrin.control(按钮1), BM_CLICK, 0, 0);
+  ASSERT_TRUE(PumpUntil([&] {
+    const int alpha = LayeredAlpha(host.second);
+    return alpha > 0 && alpha < 200;
+  })) << "the fade is under way";
+  host.SlowStyleChanges(1000);  // taking the layering off again keeps the program busy
+  ASSERT_TRUE(PumpUntil([&] { return host.InStyleChange(); }, 10000)) << "the switch is giving window 1 back";
+
+  // Right then the user designates another window 1 and presses the hotkey.
+  Designate(host.main, host.tool);
+  PostMessageW(tovrin.mainWindow(), WM_HOTKEY, kSwitchHotkeyId, 0);
+  host.SlowStyleChanges(0);
+  EXPECT_TRUE(PumpUntil([&] { return IsZoomed(host.main) != FALSE; }, 10000)) << "the press was lost";
+  EXPECT_TRUE(PumpUntil([&] { return Status() == L"" && LayeredAlpha(host.main) == -1; }, 10000));
+  EXPECT_TRUE(IsZoomed(host.second));
+  EXPECT_TRUE(PumpUntil([&] { return LayeredAlpha(host.second) == -1; }));
+}
+
+// Window 2 painted by its own program with UpdateLayeredWindow would stop drawing for
+// good once given layering attributes: the slider leaves it alone, and so does the end.
+TEST_F(SwitchExeTest, TheSliderLeavesAWindowThatDrawsItsOwnLayersAlone) {
+  ASSERT_TRUE(host.RepaintOwnLayers());
+  ASSERT_EQ(LayeredAlpha(host.painted), -1);
+  Designate(host.main, host.painted);
+  HWND slider = tovrin.control(滑块条2);
+  SendMessageW(slider, TBM_SETPOS, TRUE, 101);
+  SendMessageW(slider, WM_KEYDOWN, VK_LEFT, 0);
+  ASSERT_EQ(SendMessageW(slider, TBM_GETPOS, 0, 0), 100);
+  ASSERT_TRUE(host.Settle());
+  EXPECT_EQ(LayeredAlpha(host.painted), -1);
+  EXPECT_TRUE(host.RepaintOwnLayers()) << "it no longer draws itself";
+
+  ASSERT_TRUE(ChooseFromTrayMenu(tovrin.mainWindow(), kTrayMenuQuit));
+  ASSERT_NE(tovrin.WaitForExit(), STILL_ACTIVE);
+  ASSERT_TRUE(host.Settle());
+  EXPECT_TRUE(host.RepaintOwnLayers());
+  EXPECT_EQ(RecordOwnerOf(host.painted), 0u);
 }
 
 }  // namespace

@@ -11,13 +11,18 @@
 
 namespace {
 
-UniqueHandle StartTovrin(DWORD* processId) {
+UniqueHandle StartTovrin(DWORD* processId, const std::function<void(DWORD)>& beforeItRuns = nullptr) {
   std::wstring commandLine = L"\"" + TestProgramFolder() + L"tovrin.exe\"";
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
-  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+  const DWORD flags = beforeItRuns ? CREATE_SUSPENDED : 0;
+  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, flags, nullptr, nullptr, &startup, &process))
     return UniqueHandle{};
+  if (beforeItRuns) {
+    beforeItRuns(process.dwProcessId);
+    ResumeThread(process.hThread);
+  }
   CloseHandle(process.hThread);
   if (processId) *processId = process.dwProcessId;
   return UniqueHandle{process.hProcess};
@@ -43,8 +48,10 @@ BOOL CALLBACK FindMainWindow(HWND window, LPARAM lParam) {
 
 }  // namespace
 
-TovrinProcess::TovrinProcess() {
-  process_ = StartTovrin(&processId_);
+TovrinProcess::TovrinProcess() : TovrinProcess(nullptr) {}
+
+TovrinProcess::TovrinProcess(const std::function<void(DWORD processId)>& beforeItRuns) {
+  process_ = StartTovrin(&processId_, beforeItRuns);
   WaitForInputIdle(process_.get(), 10000);
   PumpUntil([this] {
     Search search{processId_, nullptr};

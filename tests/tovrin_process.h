@@ -4,11 +4,15 @@
 
 #include <windows.h>
 
+#include <functional>
+
 #include "platform/win_handles.h"
 
 class TovrinProcess {
  public:
   TovrinProcess();   // starts tovrin.exe and waits for its main window
+  // The same, with a look at its process id before any of it runs.
+  explicit TovrinProcess(const std::function<void(DWORD processId)>& beforeItRuns);
   ~TovrinProcess();  // ends it if it still runs
   TovrinProcess(const TovrinProcess&) = delete;
   TovrinProcess& operator=(const TovrinProcess&) = delete;
