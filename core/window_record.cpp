@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "core/window_helpers.h"
 #include "platform/form.h"
 #include "platform/window_calls.h"
 
@@ -120,7 +119,7 @@ bool HideAndRecord(HWND window) {
       recorded = true;
     }
   }
-  ShowWindowAsyncForward(window, SW_HIDE);
+  ShowWindowAsync(window, SW_HIDE);
   return recorded;
 }
 
@@ -184,8 +183,8 @@ void GiveBackWindow(HWND window, bool waitForAnswer) {
   }
   if (const uintptr_t visibility = Get(window, kVisible)) {
     const bool visible = Visible(window);
-    if (visibility == kWasVisible && !visible) ShowWindowAsyncForward(window, SW_SHOWNOACTIVATE);
-    if (visibility == kWasHidden && visible) ShowWindowAsyncForward(window, SW_HIDE);
+    if (visibility == kWasVisible && !visible) ShowWindowAsync(window, SW_SHOWNOACTIVATE);
+    if (visibility == kWasHidden && visible) ShowWindowAsync(window, SW_HIDE);
     RemovePropW(window, kVisible);  // shown first, the record after: never hidden without it
   }
   DropOwnerIfEmpty(window);
