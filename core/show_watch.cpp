@@ -16,10 +16,8 @@ struct Watch {
 };
 
 // GUI thread only: the hook and the looks both run from its message loop.
-std::vector<Watch>& Watches() {
-  static std::vector<Watch> watches;
-  return watches;
-}
+std::vector<Watch> watchList;
+std::vector<Watch>& Watches() { return watchList; }
 
 UINT_PTR lookTimer = 0;
 

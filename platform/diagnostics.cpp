@@ -180,8 +180,11 @@ long ResourceCount(ResourceKind kind) {
   return -1;
 }
 
+namespace {
+const UINT resourceCounts = RegisterWindowMessageW(kResourceCountsMessageName);
+}  // namespace
+
 bool AnswerResourceCounts(UINT message, WPARAM wParam, LRESULT& answer) {
-  static const UINT resourceCounts = RegisterWindowMessageW(kResourceCountsMessageName);
   if (message != resourceCounts || !resourceCounts) return false;
   answer = ResourceCount(static_cast<ResourceKind>(wParam));
   return true;

@@ -17,16 +17,22 @@ int SystemDpi() {
   return dpi > 0 ? dpi : kDefaultDpi;
 }
 
+// Functions of user32 that Windows before 10 (1607) lacks: looked up, not linked, so
+// that the program still starts there.
+template <typename Call>
+Call User32Function(const char* name) {
+  return reinterpret_cast<Call>(reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
+}
+
+const auto getDpiForWindow = User32Function<UINT(WINAPI*)(HWND)>("GetDpiForWindow");
+const auto getSystemMetricsForDpi = User32Function<int(WINAPI*)(int, UINT)>("GetSystemMetricsForDpi");
+
 }  // namespace
 
 namespace form_parts {
 
-// The DPI of the display the window is on. GetDpiForWindow is looked up, not linked,
-// so that the program still starts on Windows versions without it.
+// The DPI of the display the window is on.
 int DpiOf(HWND window) {
-  using GetDpiForWindowCall = UINT(WINAPI*)(HWND);
-  static const auto getDpiForWindow = reinterpret_cast<GetDpiForWindowCall>(
-      reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
   const UINT dpi = getDpiForWindow ? getDpiForWindow(window) : 0;
   return dpi ? static_cast<int>(dpi) : SystemDpi();
 }
@@ -81,13 +87,10 @@ void Form::OnDpiChanged() {
 
 namespace {
 
-// The size of an icon the system asks for at a DPI. GetSystemMetricsForDpi is looked
-// up, not linked, so that the program still starts on Windows versions without it.
+// The size of an icon the system asks for at a DPI.
 int IconMetric(int metric, int dpi) {
-  using GetSystemMetricsForDpiCall = int(WINAPI*)(int, UINT);
-  static const auto forDpi = reinterpret_cast<GetSystemMetricsForDpiCall>(
-      reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetSystemMetricsForDpi")));
-  return forDpi ? forDpi(metric, static_cast<UINT>(dpi)) : MulDiv(GetSystemMetrics(metric), dpi, SystemDpi());
+  if (getSystemMetricsForDpi) return getSystemMetricsForDpi(metric, static_cast<UINT>(dpi));
+  return MulDiv(GetSystemMetrics(metric), dpi, SystemDpi());
 }
 
 }  // namespace

@@ -15,10 +15,13 @@ void Form::Hide() { ShowWindow(window_, SW_HIDE); }
 bool Form::Visible() const { return IsWindowVisible(window_) != FALSE; }
 void Form::PostDestroy() { PostMessageW(window_, destroyRequest_, destroyCookie_, 0); }
 
+namespace {
+const ControlEvents noEvents;
+}  // namespace
+
 const ControlEvents& Form::EventsOf(int id) const {
-  static const ControlEvents none;
   auto found = controlEvents_.find(id);
-  return found == controlEvents_.end() ? none : found->second;
+  return found == controlEvents_.end() ? noEvents : found->second;
 }
 
 HWND Form::Handle(int id) const {

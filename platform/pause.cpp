@@ -22,10 +22,7 @@ PauseTimerCalls SystemTimerCalls() {
           }};
 }
 
-PauseTimerCalls& TimerCalls() {
-  static PauseTimerCalls calls = SystemTimerCalls();
-  return calls;
-}
+PauseTimerCalls timerCalls = SystemTimerCalls();
 
 // Older Windows refuse the flag with ERROR_INVALID_PARAMETER, from either call; once
 // refused it is not asked for again in this run, so a pause never costs a failed call.
@@ -34,8 +31,8 @@ bool highResolutionRefused = false;
 // A timer of the given kind, set for the due time; none if either call fails, with the
 // failure's error code.
 UniqueHandle SetTimerOfKind(DWORD flags, LONGLONG dueTime, DWORD& error) {
-  UniqueHandle timer{TimerCalls().create(flags)};
-  if (timer && TimerCalls().set(timer.get(), dueTime)) return timer;
+  UniqueHandle timer{timerCalls.create(flags)};
+  if (timer && timerCalls.set(timer.get(), dueTime)) return timer;
   error = GetLastError();
   return UniqueHandle{};
 }
@@ -69,7 +66,7 @@ void WaitUntil(HANDLE timer, ULONGLONG deadline) {
 PauseTimerCalls SetPauseTimerCalls(PauseTimerCalls calls) {
   if (!calls.create || !calls.set) calls = SystemTimerCalls();
   highResolutionRefused = false;
-  return std::exchange(TimerCalls(), std::move(calls));
+  return std::exchange(timerCalls, std::move(calls));
 }
 
 bool PausesUseHighResolutionTimers() { return !highResolutionRefused; }

@@ -68,10 +68,8 @@ struct Lane {
 
 // GUI thread only. Never destroyed: a helper thread may still wait for a hung program
 // while the process ends.
-std::map<HWND, std::shared_ptr<Lane>>& Lanes() {
-  static auto* lanes = new std::map<HWND, std::shared_ptr<Lane>>;
-  return *lanes;
-}
+auto* const laneMap = new std::map<HWND, std::shared_ptr<Lane>>;
+std::map<HWND, std::shared_ptr<Lane>>& Lanes() { return *laneMap; }
 
 bool NothingInFlight(Lane& lane) {
   Lock held(lane.lock);

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Checks that the program file is what a user can copy onto any Windows: a 32-bit GUI
-# executable that needs no DLL beyond those every Windows has, and no larger than 200 KB.
+# executable that needs no DLL beyond those every Windows has, and no larger than 160 KB.
+# It is about 97 KB: a program file that grows past the cap has most likely taken in a
+# part of the C++ runtime it does not use (scripts/size-by-origin.sh shows which).
 set -euo pipefail
 exe=$1
 headers=$(i686-w64-mingw32-objdump -p "$exe")
@@ -12,6 +14,6 @@ while read -r dll; do
   grep -Eiq "$system" <<<"$dll" || fail "needs $dll"
 done < <(grep 'DLL Name:' <<<"$headers" | awk '{print $3}')
 size=$(stat -c %s "$exe")
-limit=$((200 * 1024))
+limit=$((160 * 1024))
 ((size <= limit)) || fail "$size bytes, more than $limit"
 echo "check-exe: $exe: 32-bit GUI, system DLLs only, $size bytes (at most $limit)"

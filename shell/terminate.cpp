@@ -1,15 +1,23 @@
-// What ends the program on an exception that nothing catches. The standard library's
-// own handler prints the exception's demangled type name to a console the program does
-// not have, and brings the whole demangler, a fifth of the program file, along with it.
-// This one gives back the windows Tovrin changed (as a crash does, core/window_record.h),
-// without allocating, and ends the program as that handler does, with std::abort.
+// What ends the program on an error it cannot go on from: what the standard library
+// cannot do (shell/lean_runtime.cpp), and std::terminate should anything bring it in.
+// The windows Tovrin changed are given back first (as a crash does, core/window_record.h),
+// without allocating, and the program ends as the library's own terminate handler ends
+// it, with std::abort.
+#include "shell/terminate.h"
+
 #include <cstdlib>
 
 #include "core/window_record.h"
 
-namespace __gnu_cxx {
-[[noreturn]] void __verbose_terminate_handler() {
+void EndOnFatalError() {
   GiveBackAsTheProcessDies();
   std::abort();
 }
+
+// The standard library's own handler prints the exception's demangled type name to a
+// console the program does not have, and brings the whole demangler along with it.
+// Nothing in the program calls std::terminate; should something come to, this handler
+// stands in for the library's.
+namespace __gnu_cxx {
+[[noreturn]] void __verbose_terminate_handler() { EndOnFatalError(); }
 }  // namespace __gnu_cxx
