@@ -15,6 +15,40 @@ bool SelfElevated() {
   return selfElevated == 1;
 }
 
+// The answers for the last few processes whose windows the actions met, each with the
+// process held open: while it is, its id names no other process, so the answer stays
+// true without being asked again on the hotkey's path. GUI thread only.
+struct KnownProcess {
+  DWORD id = 0;
+  UniqueHandle process;
+  bool elevated = false;
+};
+constexpr int kKnownProcesses = 4;
+KnownProcess knownProcesses[kKnownProcesses];
+int nextKnown = 0;
+
+bool ElevatedRemembered(DWORD processId) {
+  for (const KnownProcess& known : knownProcesses)
+    if (known.id == processId) return known.elevated;
+  // Held first, so that the answer is of the process held.
+  UniqueHandle process{OpenProcess(SYNCHRONIZE, FALSE, processId)};
+  const bool elevated = elevationQuery(processId);
+  if (!process) return elevated;  // not held, so asked again next time
+  KnownProcess& known = knownProcesses[nextKnown];
+  nextKnown = (nextKnown + 1) % kKnownProcesses;
+  known.elevated = elevated;
+  known.process = std::move(process);
+  known.id = processId;
+  return known.elevated;
+}
+
+void ForgetKnownProcesses() {
+  for (KnownProcess& known : knownProcesses) {
+    known.id = 0;
+    known.process.reset();
+  }
+}
+
 }  // namespace
 
 bool ProcessElevated(DWORD processId) {
@@ -33,10 +67,11 @@ bool BeyondOurRights(HWND window) {
   DWORD processId = 0;
   if (!window || !GetWindowThreadProcessId(window, &processId) || !processId) return false;
   if (processId == GetCurrentProcessId() || SelfElevated()) return false;
-  return elevationQuery(processId);
+  return ElevatedRemembered(processId);
 }
 
 ElevationQuery SetElevationQuery(ElevationQuery query) {
   selfElevated = -1;
+  ForgetKnownProcesses();
   return std::exchange(elevationQuery, std::move(query));
 }

@@ -14,7 +14,9 @@
 bool ProcessElevated(DWORD processId);
 
 // Whether the window belongs to an elevated program while this one is not elevated.
-// False for 0 and for a handle that names no window: there is nothing to refuse.
+// False for 0 and for a handle that names no window: there is nothing to refuse. The
+// last few programs met are asked once and held open meanwhile, so that their ids name
+// no other program: the hotkey's path asks no token again.
 bool BeyondOurRights(HWND window);
 
 // Replaces the token query that BeyondOurRights asks, for this process and for the

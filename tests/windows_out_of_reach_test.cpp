@@ -102,19 +102,21 @@ TEST_F(OutOfReachTest, CtrlOneAndTheSliderLeaveAnElevatedWindowTwoAlone) {
       {"Ctrl+1", ShowWindowTwo},
       {"the transparency slider", ApplyTransparency},
   };
-  ElevatedProcesses elevated;
-  elevated.ids = {two.processId()};
   form.SetPosition(滑块条2, 40);
-  for (const auto& action : actions) {
-    SCOPED_TRACE(action.action);
-    form.SetText(标签10, "before");
-    action.run(form);
-    EXPECT_EQ(form.Text(标签10), kWindowTwoElevated);
-    ASSERT_TRUE(two.Settle());
-    EXPECT_FALSE(IsWindowVisible(two.main));
-    EXPECT_EQ(LayeredAlpha(two.main), -1);
+  {
+    ElevatedProcesses elevated;
+    elevated.ids = {two.processId()};
+    for (const auto& action : actions) {
+      SCOPED_TRACE(action.action);
+      form.SetText(标签10, "before");
+      action.run(form);
+      EXPECT_EQ(form.Text(标签10), kWindowTwoElevated);
+      ASSERT_TRUE(two.Settle());
+      EXPECT_FALSE(IsWindowVisible(two.main));
+      EXPECT_EQ(LayeredAlpha(two.main), -1);
+    }
   }
-  elevated.ids.clear();  // the same actions on a program of our rights
+  // The same actions on a program of our rights: the token query's own answer here.
   ApplyTransparency(form);
   ShowWindowTwo(form);
   ASSERT_TRUE(two.Settle());
