@@ -55,7 +55,8 @@ void GiveBackCutShort(HWND windowOne) { GiveBackWindow(windowOne, kAnswerDeadlin
 
 // A slot holds the window that was under the picker, perhaps a child; the actions
 // always work on its top-level owner.
-HWND ResolveSlot(const Form& form, int slot) { return RootOwnerOf(HandleFrom(TextToInt(form.Text(slot)))); }
+HWND SlotWindow(const Form& form, int slot) { return HandleFrom(TextToInt(form.Text(slot))); }
+HWND ResolveSlot(const Form& form, int slot) { return RootOwnerOf(SlotWindow(form, slot)); }
 
 // Foreground and at the front of the ordinary windows; a window that was in the
 // topmost band stays there, at its front.
@@ -156,12 +157,15 @@ bool HiddenAfterRoundTrips(HWND window, bool& answered) {
 // hidden: the switch stops there, and the status line says why. A program that is only
 // slow to answer is not refusing: the switch goes on, and the hide lands when it answers.
 bool HideWindowTwo(Form& form) {
-  HWND windowTwo = ResolveSlot(form, 编辑框4);
+  // Whether it is visible comes with it: the hotkey's path asks its program no more
+  // than it must before the hide.
+  const TopLevel two = RootOwnerAndVisibilityOf(SlotWindow(form, 编辑框4));
+  HWND windowTwo = two.window;
   if (BeyondOurRights(windowTwo)) {
     form.SetText(标签10, kWindowTwoElevated);
     return false;
   }
-  if (HideAndRecord(windowTwo)) WatchForShow(windowTwo);
+  if (HideAndRecord(windowTwo, two.visible)) WatchForShow(windowTwo);
   if (!windowTwo) return true;
   bool answered = false;
   // One that did not answer yet keeps its record, for the hide still reaches it when it does.

@@ -5,21 +5,39 @@
 #include "platform/gbk.h"
 #include "platform/window_calls.h"
 
-HWND RootOwnerOf(HWND window) {
-  if (!window) return nullptr;
-  HWND root = GetAncestor(window, GA_ROOT);
-  // Wine answers the handle itself for a dead one; Windows answers 0. Promise 0. Only a
-  // handle that answers itself needs asking whether it names a window at all.
-  if (!root || (root == window && !IsWindow(window))) return nullptr;
+TopLevel RootOwnerAndVisibilityOf(HWND window) {
+  if (!window) return {};
+  // Most windows designated are top-level already: one look at the style tells so, and
+  // whether it is visible, where asking for the root and whether it is a window at all
+  // would cost two round trips more to another program's window.
+  const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+  HWND root = window;
+  if (style & WS_CHILD) {
+    root = GetAncestor(window, GA_ROOT);
+    if (!root) return {};
+  } else if (!style && !IsWindow(window)) {
+    return {};  // every live top-level window has some style; Wine answers 0 for a dead one too
+  }
+  bool visible = root == window ? (style & WS_VISIBLE) != 0 : IsWindowVisible(root) != FALSE;
   // Many programs own their windows by a hidden one (an application window, a window
   // that keeps them off the taskbar): the user sees and means the owned window. An
   // owner that Tovrin hid is still one the user sees.
   // GetParent of a top-level window is its owner where the system counts one, as the
   // walk of GA_ROOTOWNER does.
-  for (HWND owner; (owner = GetParent(root)) != nullptr && (IsWindowVisible(owner) || HiddenByTovrin(owner));)
+  for (HWND owner; (owner = GetParent(root)) != nullptr;) {
+    if (IsWindowVisible(owner)) {
+      visible = true;
+    } else if (HiddenByTovrin(owner)) {
+      visible = false;
+    } else {
+      break;
+    }
     root = owner;
-  return root;
+  }
+  return {root, visible};
 }
+
+HWND RootOwnerOf(HWND window) { return RootOwnerAndVisibilityOf(window).window; }
 
 std::string WindowTitleOf(HWND window) {
   const int length = GetWindowTextLengthW(window);

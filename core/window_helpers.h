@@ -14,6 +14,13 @@
 // names no window.
 HWND RootOwnerOf(HWND window);
 
+// The same, and whether that window is visible, as the walk found it.
+struct TopLevel {
+  HWND window = nullptr;
+  bool visible = false;
+};
+TopLevel RootOwnerAndVisibilityOf(HWND window);
+
 // The title as GBK; empty for 0 and for a window without one.
 std::string WindowTitleOf(HWND window);
 

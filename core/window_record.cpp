@@ -118,11 +118,13 @@ DWORD RecordOwnerOf(HWND window) { return static_cast<DWORD>(Get(window, kOwner)
 
 bool HiddenByTovrin(HWND window) { return Get(window, kVisible) == kWasVisible; }
 
-bool HideAndRecord(HWND window) {
-  // A top-level window is visible when its own style says so; read that way it costs one
-  // round trip to Wine's server instead of two, on the hotkey's path.
+// A top-level window is visible when its own style says so; read that way it costs one
+// round trip to Wine's server instead of two, on the hotkey's path.
+bool HideAndRecord(HWND window) { return HideAndRecord(window, Visible(window)); }
+
+bool HideAndRecord(HWND window, bool visible) {
   bool recorded = false;
-  if (Visible(window)) {
+  if (visible) {
     const uintptr_t visibility = Get(window, kVisible);
     if (visibility == kWasHidden) {
       SettleVisibility(window);  // hidden again, as it was

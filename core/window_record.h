@@ -24,8 +24,10 @@ bool HiddenByTovrin(HWND window);
 
 // Hides the window. One that is visible gets in its record, first, that it was; one that
 // its own program has hidden is not recorded, and so is never shown by a give-back.
-// True when it was recorded.
+// True when it was recorded. Given whether it is visible, where that was just read, it
+// does not ask again.
 bool HideAndRecord(HWND window);
+bool HideAndRecord(HWND window, bool visible);
 
 // Before the switch shows window 1: whether it was visible.
 void RecordVisibility(HWND window);
