@@ -142,7 +142,8 @@ DWORD WINAPI Serve(void* parameter) {
     call->run();
     Finish(lane, *call);
   }
-  if (lane.slot) lane.slot->servingThread = 0;
+  // Unless the slot went to another window's lane meanwhile, with a thread of its own.
+  if (DWORD self = GetCurrentThreadId(); lane.slot) lane.slot->servingThread.compare_exchange_strong(self, 0);
   return 0;
 }
 
@@ -266,13 +267,19 @@ bool WindowAnswersWithin(HWND window, DWORD milliseconds) {
   return AnswersThroughLane(window, milliseconds, true);
 }
 
+namespace {
+
+// The calls of the slot's window not yet returned, but for the one this thread makes.
+bool OthersOnTheirWay(const InFlight& slot) {
+  return slot.calls - (slot.servingThread == GetCurrentThreadId() ? 1 : 0) > 0;
+}
+
+}  // namespace
+
 bool CallsOnTheirWay(HWND window) {
   if (untracked > 0) return true;
-  for (const InFlight& slot : inFlight) {
-    if (slot.window != window) continue;
-    const LONG calls = slot.calls - (slot.servingThread == GetCurrentThreadId() ? 1 : 0);
-    if (calls > 0) return true;
-  }
+  for (const InFlight& slot : inFlight)
+    if (slot.window == window && OthersOnTheirWay(slot)) return true;
   return false;
 }
 
@@ -280,7 +287,7 @@ bool WaitForCallsToLand(DWORD milliseconds) {
   const DWORD start = GetTickCount();
   for (;;) {
     bool any = untracked > 0;
-    for (const InFlight& slot : inFlight) any = any || slot.calls - (slot.servingThread == GetCurrentThreadId() ? 1 : 0) > 0;
+    for (const InFlight& slot : inFlight) any = any || OthersOnTheirWay(slot);
     if (!any) return true;
     if (GetTickCount() - start >= milliseconds) return false;
     Sleep(5);
