@@ -324,7 +324,7 @@ TEST(GiveBack, TheSessionsEndEndsTheProgramWhateverItsKind) {
     LPARAM kind;
   } cases[] = {
       {"shut down", TRUE, 0},
-      {"log off", TRUE, ENDSESSION_LOGOFF},
+      {"log off", TRUE, static_cast<LPARAM>(ENDSESSION_LOGOFF)},
       {"Restart Manager closes the program", TRUE, ENDSESSION_CLOSEAPP},
       {"the session goes on after all", FALSE, 0},
   };
