@@ -49,11 +49,3 @@ bool RestoreLayering(HWND window, const Layering& before) {
   if (before.readable) CallInTurn(window, [window, before] { SetOwnAttributes(window, before); });
   return true;
 }
-
-void RestoreLayeringLater(HWND window, const Layering& before) {
-  if (!before.layered) {
-    CallWithoutWaiting(window, [window] { DropLayered(window); });
-  } else if (before.readable) {
-    CallWithoutWaiting(window, [window, before] { SetOwnAttributes(window, before); });
-  }
-}

@@ -33,7 +33,3 @@ void ApplyLayering(HWND window, const Layering& layering);
 // Gives the window its layering back. False when its program did not answer in time;
 // the layering is given back all the same as soon as it answers.
 bool RestoreLayering(HWND window, const Layering& before);
-
-// The same for a window whose program is not answering: queued behind the calls that
-// wait for it, never waited for.
-void RestoreLayeringLater(HWND window, const Layering& before);

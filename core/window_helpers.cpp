@@ -5,8 +5,12 @@
 #include "platform/gbk.h"
 #include "platform/window_calls.h"
 
-TopLevel RootOwnerAndVisibilityOf(HWND window) {
-  if (!window) return {};
+namespace {
+
+// The walk of RootOwnerOf; where visible is given, whether the window it ends on is
+// visible, read on the way where it can be.
+HWND WalkToRootOwner(HWND window, bool* visible) {
+  if (!window) return nullptr;
   // Most windows designated are top-level already: one look at the style tells so, and
   // whether it is visible, where asking for the root and whether it is a window at all
   // would cost two round trips more to another program's window.
@@ -14,30 +18,36 @@ TopLevel RootOwnerAndVisibilityOf(HWND window) {
   HWND root = window;
   if (style & WS_CHILD) {
     root = GetAncestor(window, GA_ROOT);
-    if (!root) return {};
+    if (!root) return nullptr;
+    if (visible) *visible = IsWindowVisible(root) != FALSE;
   } else if (!style && !IsWindow(window)) {
-    return {};  // every live top-level window has some style; Wine answers 0 for a dead one too
+    return nullptr;  // every live top-level window has some style; Wine answers 0 for a dead one too
+  } else if (visible) {
+    *visible = (style & WS_VISIBLE) != 0;
   }
-  bool visible = root == window ? (style & WS_VISIBLE) != 0 : IsWindowVisible(root) != FALSE;
   // Many programs own their windows by a hidden one (an application window, a window
   // that keeps them off the taskbar): the user sees and means the owned window. An
   // owner that Tovrin hid is still one the user sees.
   // GetParent of a top-level window is its owner where the system counts one, as the
   // walk of GA_ROOTOWNER does.
   for (HWND owner; (owner = GetParent(root)) != nullptr;) {
-    if (IsWindowVisible(owner)) {
-      visible = true;
-    } else if (HiddenByTovrin(owner)) {
-      visible = false;
-    } else {
-      break;
-    }
+    const bool ownerVisible = IsWindowVisible(owner) != FALSE;
+    if (!ownerVisible && !HiddenByTovrin(owner)) break;
+    if (visible) *visible = ownerVisible;
     root = owner;
   }
-  return {root, visible};
+  return root;
 }
 
-HWND RootOwnerOf(HWND window) { return RootOwnerAndVisibilityOf(window).window; }
+}  // namespace
+
+HWND RootOwnerOf(HWND window) { return WalkToRootOwner(window, nullptr); }
+
+TopLevel RootOwnerAndVisibilityOf(HWND window) {
+  TopLevel top;
+  top.window = WalkToRootOwner(window, &top.visible);
+  return top;
+}
 
 std::string WindowTitleOf(HWND window) {
   const int length = GetWindowTextLengthW(window);

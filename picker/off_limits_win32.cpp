@@ -36,6 +36,6 @@ bool OffLimits(HWND window) {
   if (!root) root = window;
   if (OffLimitsTopLevel(root)) return true;
   // The window a switch would act on: its owner's, where the owner is one the user sees.
-  HWND actedOn = RootOwnerOf(window);
+  HWND actedOn = RootOwnerOf(root);
   return actedOn && actedOn != root && OffLimitsTopLevel(actedOn);
 }
