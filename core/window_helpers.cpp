@@ -8,33 +8,36 @@
 namespace {
 
 // The walk of RootOwnerOf; where visible is given, whether the window it ends on is
-// visible, read on the way where it can be.
+// visible. Each window on the way is asked for its style once: it tells whether the
+// window is visible, and whether it is a pop-up, the only kind of top-level window
+// whose owner the walk follows. Asking GetParent or IsWindowVisible instead would ask
+// another program's window for its style again each time.
 HWND WalkToRootOwner(HWND window, bool* visible) {
   if (!window) return nullptr;
-  // Most windows designated are top-level already: one look at the style tells so, and
-  // whether it is visible, where asking for the root and whether it is a window at all
-  // would cost two round trips more to another program's window.
-  const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+  LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
   HWND root = window;
   if (style & WS_CHILD) {
     root = GetAncestor(window, GA_ROOT);
     if (!root) return nullptr;
-    if (visible) *visible = IsWindowVisible(root) != FALSE;
+    style = GetWindowLongPtrW(root, GWL_STYLE);
   } else if (!style && !IsWindow(window)) {
     return nullptr;  // every live top-level window has some style; Wine answers 0 for a dead one too
-  } else if (visible) {
-    *visible = (style & WS_VISIBLE) != 0;
   }
+  if (visible) *visible = (style & WS_VISIBLE) != 0;
   // Many programs own their windows by a hidden one (an application window, a window
   // that keeps them off the taskbar): the user sees and means the owned window. An
-  // owner that Tovrin hid is still one the user sees.
-  // GetParent of a top-level window is its owner where the system counts one, as the
-  // walk of GA_ROOTOWNER does.
-  for (HWND owner; (owner = GetParent(root)) != nullptr;) {
-    const bool ownerVisible = IsWindowVisible(owner) != FALSE;
+  // owner that Tovrin hid is still one the user sees. As GetParent and the walk of
+  // GA_ROOTOWNER count them, only a pop-up has an owner.
+  // A chain of owners is short; a bound keeps a walk that ever met a loop from running on.
+  for (int owners = 0; (style & WS_POPUP) && owners < 64; ++owners) {
+    HWND owner = GetWindow(root, GW_OWNER);
+    if (!owner) break;
+    const LONG_PTR ownerStyle = GetWindowLongPtrW(owner, GWL_STYLE);
+    const bool ownerVisible = (ownerStyle & WS_VISIBLE) != 0;
     if (!ownerVisible && !HiddenByTovrin(owner)) break;
     if (visible) *visible = ownerVisible;
     root = owner;
+    style = ownerStyle;
   }
   return root;
 }
