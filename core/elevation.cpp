@@ -64,9 +64,12 @@ bool ProcessElevated(DWORD processId) {
 }
 
 bool BeyondOurRights(HWND window) {
+  // An elevated program may change every window: whose this one is need not be asked,
+  // which on the hotkey's path would be a round trip to the window's program's server.
+  if (!window || SelfElevated()) return false;
   DWORD processId = 0;
-  if (!window || !GetWindowThreadProcessId(window, &processId) || !processId) return false;
-  if (processId == GetCurrentProcessId() || SelfElevated()) return false;
+  if (!GetWindowThreadProcessId(window, &processId) || !processId) return false;
+  if (processId == GetCurrentProcessId()) return false;
   return ElevatedRemembered(processId);
 }
 
