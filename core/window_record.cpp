@@ -10,7 +10,13 @@ namespace {
 // One property per part of the record, so that each part comes and goes by itself; the
 // owner's goes last, when no part is left. A property's value is never 0, which reads
 // as no property at all.
+//
+// A hide, on the hotkey's path, writes one property and reads none: kHiddenBy says
+// both that the window was visible and which process hid it. Where kOwner is there too,
+// it names the process that answers for the whole record; where it is not, kHiddenBy
+// does. Where kVisible is there too, it is the older word on the window's visibility.
 constexpr wchar_t kOwner[] = L"Tovrin.ChangedBy";        // the process id
+constexpr wchar_t kHiddenBy[] = L"Tovrin.HiddenBy";      // the id of the process that hid it
 constexpr wchar_t kVisible[] = L"Tovrin.WasVisible";     // kWasHidden or kWasVisible
 constexpr wchar_t kLayering[] = L"Tovrin.WasLayered";    // EncodeLayering
 constexpr wchar_t kColourKey[] = L"Tovrin.WasColourKey";  // the key, with kKeyPresent
@@ -42,7 +48,25 @@ void Put(HWND window, const wchar_t* name, uintptr_t value) {
 void Claim(HWND window) { Put(window, kOwner, GetCurrentProcessId()); }
 
 void DropOwnerIfEmpty(HWND window) {
-  if (!Get(window, kVisible) && !Get(window, kLayering) && !Get(window, kTopmost)) RemovePropW(window, kOwner);
+  if (!Get(window, kVisible) && !Get(window, kHiddenBy) && !Get(window, kLayering) && !Get(window, kTopmost))
+    RemovePropW(window, kOwner);
+}
+
+DWORD OwnerOf(DWORD changedBy, DWORD hiddenBy) { return changedBy ? changedBy : hiddenBy; }
+
+// The window's visibility part, whichever of its properties holds it: whether the window
+// was visible before Tovrin changed it, or hidden; neither when there is no such part.
+enum class WasShown { NoRecord, Visible, Hidden };
+WasShown VisibilityRecorded(HWND window) {
+  const uintptr_t visibility = Get(window, kVisible);
+  if (visibility == kWasHidden) return WasShown::Hidden;
+  if (visibility == kWasVisible || Get(window, kHiddenBy)) return WasShown::Visible;
+  return WasShown::NoRecord;
+}
+
+void DropVisibilityRecord(HWND window) {
+  RemovePropW(window, kVisible);
+  RemovePropW(window, kHiddenBy);
 }
 
 uintptr_t EncodeLayering(const Layering& layering) {
@@ -87,6 +111,13 @@ bool LayeringGivenBack(HWND window, DWORD wait) {
   return wait > 0 && CallWithinWithoutMemory(window, DropLayeredOf, wait);
 }
 
+// Only what this process hid, on a window whose record another process answers for.
+void GiveBackHide(HWND window) {
+  if (VisibilityRecorded(window) == WasShown::Visible && !Visible(window)) ShowWindowAsync(window, SW_SHOWNA);
+  RemovePropW(window, kHiddenBy);
+  DropOwnerIfEmpty(window);
+}
+
 // Walks the top-level windows one by one with GetWindow, which needs no list and so no
 // memory: EnumWindows and FindWindowEx build one. A window that dies under the walk ends
 // its chain, and the walk starts again from the top; what it gave back already carries
@@ -95,7 +126,9 @@ template <typename Act>
 void ForEachRecordedWindow(Act act) {
   int steps = 0, restarts = 0;
   for (HWND window = GetTopWindow(nullptr); window && steps < kMaxWalkSteps; ++steps) {
-    if (const DWORD owner = static_cast<DWORD>(Get(window, kOwner))) act(window, owner);
+    const DWORD changedBy = static_cast<DWORD>(Get(window, kOwner));
+    const DWORD hiddenBy = static_cast<DWORD>(Get(window, kHiddenBy));
+    if (changedBy || hiddenBy) act(window, changedBy, hiddenBy);
     HWND next = GetWindow(window, GW_HWNDNEXT);
     if (!next && !IsWindow(window) && restarts++ < kMaxWalkRestarts) next = GetTopWindow(nullptr);
     window = next;
@@ -114,32 +147,27 @@ LONG WINAPI GiveBackThenCrash(EXCEPTION_POINTERS*) {
 
 }  // namespace
 
-DWORD RecordOwnerOf(HWND window) { return static_cast<DWORD>(Get(window, kOwner)); }
+DWORD RecordOwnerOf(HWND window) {
+  return OwnerOf(static_cast<DWORD>(Get(window, kOwner)), static_cast<DWORD>(Get(window, kHiddenBy)));
+}
 
-bool HiddenByTovrin(HWND window) { return Get(window, kVisible) == kWasVisible; }
+bool HiddenByTovrin(HWND window) { return Get(window, kHiddenBy) != 0; }
 
 // A top-level window is visible when its own style says so; read that way it costs one
 // round trip to Wine's server instead of two, on the hotkey's path.
 bool HideAndRecord(HWND window) { return HideAndRecord(window, Visible(window)); }
 
+// Written without reading the record first: one round trip to the window server. What
+// the record said already stays true: a window that was hidden before a switch showed it
+// keeps that older word, and one that an ended instance hid was visible all the same.
 bool HideAndRecord(HWND window, bool visible) {
-  bool recorded = false;
-  if (visible) {
-    const uintptr_t visibility = Get(window, kVisible);
-    if (visibility == kWasHidden) {
-      SettleVisibility(window);  // hidden again, as it was
-    } else {
-      Claim(window);
-      if (!visibility) Put(window, kVisible, kWasVisible);
-      recorded = true;
-    }
-  }
+  if (visible) Put(window, kHiddenBy, GetCurrentProcessId());
   ShowWindowAsync(window, SW_HIDE);
-  return recorded;
+  return visible;
 }
 
 void RecordVisibility(HWND window) {
-  if (Get(window, kVisible)) return;
+  if (Get(window, kVisible) || Get(window, kHiddenBy)) return;
   Claim(window);
   Put(window, kVisible, Visible(window) ? kWasVisible : kWasHidden);
 }
@@ -159,8 +187,8 @@ void RecordTopmost(HWND window, bool topmost) {
 }
 
 void SettleVisibility(HWND window) {
-  if (!Get(window, kVisible)) return;
-  RemovePropW(window, kVisible);
+  if (VisibilityRecorded(window) == WasShown::NoRecord) return;
+  DropVisibilityRecord(window);
   DropOwnerIfEmpty(window);
 }
 
@@ -180,9 +208,9 @@ void SettleTopmost(HWND window) {
 void GiveBackWindow(HWND window, DWORD wait) {
   // No call of ours hides a window, so nothing on its way can undo this part. Shown in the
   // placement it was hidden in; shown first, the record after: never hidden without it.
-  if (Get(window, kVisible) == kWasVisible) {
+  if (VisibilityRecorded(window) == WasShown::Visible) {
     if (!Visible(window)) ShowWindowAsync(window, SW_SHOWNA);
-    RemovePropW(window, kVisible);
+    DropVisibilityRecord(window);
   }
   if (CallsOnTheirWay(window)) return DropOwnerIfEmpty(window);
   // Out of the topmost band first, and only then its layering back, as a switch ends.
@@ -194,9 +222,9 @@ void GiveBackWindow(HWND window, DWORD wait) {
     RemovePropW(window, kTopmost);
   }
   if (Get(window, kLayering) && LayeringGivenBack(window, wait)) DropLayeringRecord(window);
-  if (Get(window, kVisible) == kWasHidden) {
+  if (VisibilityRecorded(window) == WasShown::Hidden) {
     if (Visible(window)) ShowWindowAsync(window, SW_HIDE);
-    RemovePropW(window, kVisible);
+    DropVisibilityRecord(window);
   }
   DropOwnerIfEmpty(window);
 }
@@ -205,10 +233,14 @@ void GiveBackOwnChanges() {
   const DWORD start = GetTickCount();
   // What is still on its way lands first, where its program lets it.
   WaitForCallsToLand(kEndingMilliseconds / 2);
-  ForEachRecordedWindow([start](HWND window, DWORD owner) {
-    if (owner != GetCurrentProcessId()) return;
-    const DWORD spent = GetTickCount() - start;
-    GiveBackWindow(window, spent < kEndingMilliseconds ? kEndingMilliseconds - spent : 0);
+  ForEachRecordedWindow([start](HWND window, DWORD changedBy, DWORD hiddenBy) {
+    const DWORD self = GetCurrentProcessId();
+    if (OwnerOf(changedBy, hiddenBy) == self) {
+      const DWORD spent = GetTickCount() - start;
+      GiveBackWindow(window, spent < kEndingMilliseconds ? kEndingMilliseconds - spent : 0);
+    } else if (hiddenBy == self) {
+      GiveBackHide(window);
+    }
   });
 }
 
@@ -220,7 +252,8 @@ void GiveBackForGood() {
 bool ProgramEnding() { return givenBackForGood; }
 
 void GiveBackChangesOfEndedInstances() {
-  ForEachRecordedWindow([](HWND window, DWORD owner) {
+  ForEachRecordedWindow([](HWND window, DWORD changedBy, DWORD hiddenBy) {
+    const DWORD owner = OwnerOf(changedBy, hiddenBy);
     if (owner != GetCurrentProcessId() && ProcessHasForm(owner)) return;
     // On the window's helper thread, waited for a moment: one whose program does not
     // answer is given back once it does, and its record goes then.

@@ -19,7 +19,7 @@
 // The process whose record the window carries; 0 for none.
 DWORD RecordOwnerOf(HWND window);
 
-// Whether the window is hidden by Tovrin: a record says it was visible before.
+// Whether the window is hidden by Tovrin: its record says which instance hid it.
 bool HiddenByTovrin(HWND window);
 
 // Hides the window. One that is visible gets in its record, first, that it was; one that

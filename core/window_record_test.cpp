@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/window_calls.h"
@@ -71,6 +72,51 @@ TEST(WindowRecord, StartUpGivesBackWhatAnEndedInstanceChangedAndLeavesTheRest) {
   }
   EXPECT_EQ(GetForegroundWindow(), foreground) << "shown without being activated";
   SettleVisibility(host.tool);
+}
+
+// A window's record may say twice how the window was: the older word holds, whichever
+// kind of record wrote it, and it is what the window gets back.
+TEST(WindowRecord, TheOlderWordOnAWindowsVisibilityIsTheOneGivenBack) {
+  WindowHost host(L"older word");
+  const auto self = reinterpret_cast<HANDLE>(static_cast<uintptr_t>(GetCurrentProcessId()));
+  const struct {
+    const char* name;
+    HWND window;
+    std::function<void()> record;
+    bool visibleAfter;
+  } cases[] = {
+      {"hidden by its program, shown by a switch, then hidden as window 2", host.second,
+       [&] {
+         ShowWindow(host.second, SW_HIDE);
+         RecordVisibility(host.second);
+         ShowWindow(host.second, SW_SHOWNOACTIVATE);
+         HideAndRecord(host.second);
+       },
+       false},
+      {"hidden as window 2, then window 1 of a switch cut short", host.tool,
+       [&] {
+         HideAndRecord(host.tool);
+         ASSERT_TRUE(host.Settle());
+         RecordVisibility(host.tool);
+       },
+       true},
+      {"hidden, with the note an earlier version of the program made of a hide", host.owned,
+       [&] {
+         ShowWindow(host.owned, SW_HIDE);
+         SetPropW(host.owned, L"Tovrin.ChangedBy", self);
+         SetPropW(host.owned, L"Tovrin.WasVisible", reinterpret_cast<HANDLE>(2));
+       },
+       true},
+  };
+  for (const auto& c : cases) c.record();
+  ASSERT_TRUE(host.Settle());
+  GiveBackOwnChanges();
+  ASSERT_TRUE(host.Settle());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(IsWindowVisible(c.window) != FALSE, c.visibleAfter);
+    EXPECT_EQ(RecordOwnerOf(c.window), 0u);
+  }
 }
 
 // Every heap of this process locked by a thread that keeps the locks: whatever asks

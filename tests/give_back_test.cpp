@@ -388,6 +388,32 @@ TEST(GiveBack, AWindowHiddenComesBackInThePlacementItHad) {
   }
 }
 
+// Another process may answer for a window's record (another instance, which put it on
+// top, say) when this one hides it: however this one ends, what it hid comes back, and
+// the rest of the record stays the other's.
+TEST(GiveBack, AWindowHiddenUnderAnotherProcesssRecordComesBack) {
+  for (const Ending* ending : {&kQuit, &kSessionEndsIt}) {
+    SCOPED_TRACE(ending->how);
+    WindowHost host(L"another's record");
+    auto tovrin = std::make_unique<TovrinProcess>();
+    ASSERT_TRUE(tovrin->mainWindow());
+    // Recorded after the start, by a process that runs on: this one.
+    RecordTopmost(host.second, false);
+    Designate(*tovrin, nullptr, host.second);
+    SendMessageW(tovrin->control(选择框1), BM_SETCHECK, BST_UNCHECKED, 0);  // only hides
+    SendMessageW(tovrin->control(按钮1), BM_CLICK, 0, 0);
+    ASSERT_TRUE(host.Settle());
+    ASSERT_FALSE(IsWindowVisible(host.second));
+
+    tovrin = End(std::move(tovrin), *ending);
+    ASSERT_TRUE(host.Settle());
+    EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(host.second) != FALSE; })) << "left hidden";
+    EXPECT_EQ(RecordOwnerOf(host.second), GetCurrentProcessId());
+    SettleTopmost(host.second);
+    EXPECT_EQ(RecordOwnerOf(host.second), 0u);
+  }
+}
+
 // The system gives a new process the id of one that has ended. The new instance has
 // changed nothing yet, so records under its id are the ended one's, and go back.
 TEST(GiveBack, AStartUnderTheIdOfAnEndedInstanceGivesBackWhatThatOneHid) {
