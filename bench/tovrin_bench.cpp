@@ -217,6 +217,13 @@ void FadeDurations(HWND windowOne, HWND windowTwo, std::vector<double>& duration
   }
 }
 
+// Figure 1 alone needs no fade: window 1 is left unchecked, and only window 2 is hidden.
+void TovrinHides(HWND main, const WindowHost& host, Results& results) {
+  Designate(main, host.main, host.second);
+  SetChecked(main, 选择框1, false);
+  HideLatencies(host.second, [&] { SendWithin(main, WM_NULL, 0, 0); }, results.hideMs, results);
+}
+
 void TovrinRound(const WindowHost& host, Results& results) {
   Process tovrin(L"tovrin.exe", L"");
   HWND main = nullptr;
@@ -225,16 +232,14 @@ void TovrinRound(const WindowHost& host, Results& results) {
   results.startMs.push_back(ms);
 
   // A switch hides window 2 before anything else; without the fade it ends there.
-  Designate(main, host.main, host.second);
-  SetChecked(main, 选择框1, false);
-  HideLatencies(host.second, [&] { SendWithin(main, WM_NULL, 0, 0); }, results.hideMs, results);
+  TovrinHides(main, host, results);
 
   SetChecked(main, 选择框1, true);
   SetFadeSteps(main, kFadeSteps);
   FadeDurations(host.main, host.second, results.fadeMs, results);
 }
 
-void ReferenceRound(const WindowHost& host, Results& results) {
+void ReferenceRound(const WindowHost& host, Results& results, bool fade = true) {
   Process reference(L"reference_hotkey.exe", SlotText(host.main) + L" " + SlotText(host.second));
   const double ms = WaitUntilReferenceReady(reference);
   DWORD exitCode = 0;
@@ -244,6 +249,7 @@ void ReferenceRound(const WindowHost& host, Results& results) {
   HWND window = FindWindowOf(reference, L"TovrinBenchReference");
 
   HideLatencies(host.second, [&] { SendWithin(window, WM_NULL, 0, 0); }, results.referenceHideMs, results);
+  if (!fade) return;
   SendWithin(window, kReferenceSetFadeSteps, kFadeSteps, 0);
   FadeDurations(host.main, host.second, results.referenceFadeMs, results);
 }
@@ -478,13 +484,40 @@ void PrintTable(const Results& r, const std::wstring& otherExe) {
   }
 }
 
+// Figure 1 alone, over as many rounds as asked: the figure is a fraction of a
+// millisecond, and a machine's noise weighs on it more than on the others.
+void HotkeyOnly(const WindowHost& host, int rounds, Results& results) {
+  Stage("1: tovrin.exe and reference_hotkey.exe, a round each in turn");
+  for (int round = 0; round < rounds; ++round) {
+    {
+      Process tovrin(L"tovrin.exe", L"");
+      HWND main = nullptr;
+      if (WaitUntilTovrinReady(tovrin, main) < 0) LeaveOut(results, "tovrin.exe did not start with its hotkeys");
+      else TovrinHides(main, host, results);
+    }
+    WaitSwitchHotkeyFree();
+    ReferenceRound(host, results, false);
+    WaitSwitchHotkeyFree();
+  }
+  std::printf("tovrin.exe under %s; median (min-max) over the runs\n\n", PlatformName().c_str());
+  Row("figure", "tovrin.exe", "reference", "runs");
+  Row("---", "---", "---", "---");
+  Row("1. hotkey to window 2 hidden, ms; reference_hotkey.exe", SpreadText(results.hideMs),
+      SpreadText(results.referenceHideMs), Runs(results.hideMs, results.referenceHideMs));
+  const Spread tovrin = SpreadOf(results.hideMs), reference = SpreadOf(results.referenceHideMs);
+  if (reference.median > 0) std::printf("\nratio of the medians: %.2f\n", tovrin.median / reference.median);
+  for (const std::string& what : results.leftOut) std::printf("left out: %s\n", what.c_str());
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
   // --resources: only what emulation does not distort (a 32-bit build under qemu-i386);
-  // otherwise every figure, and the size of the other build's tovrin.exe if named.
+  // --hotkey N: only figure 1, over N rounds; otherwise every figure, and the size of
+  // the other build's tovrin.exe if named.
   const bool timings = !(argc > 1 && std::wstring(argv[1]) == L"--resources");
+  const int hotkeyRounds = argc > 2 && std::wstring(argv[1]) == L"--hotkey" ? _wtoi(argv[2]) : 0;
   const std::wstring otherExe = timings && argc > 1 ? argv[1] : L"";
   if (SwitchHotkeyHeld()) {
     std::printf("another program holds the grave accent: no figures\n");
@@ -504,6 +537,11 @@ int wmain(int argc, wchar_t** argv) {
 
   Results results;
   const double began = NowMs();
+  if (hotkeyRounds > 0) {
+    HotkeyOnly(host, hotkeyRounds, results);
+    std::printf("\n(%.0f s)\n", (NowMs() - began) / 1000);
+    return 0;
+  }
   if (timings) {
     PauseLengths(results);
     CompareWithReference(host, results);
