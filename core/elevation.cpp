@@ -63,6 +63,8 @@ bool ProcessElevated(DWORD processId) {
   return elevation.TokenIsElevated != 0;
 }
 
+void LearnOwnElevation() { SelfElevated(); }
+
 bool BeyondOurRights(HWND window) {
   // An elevated program may change every window: whose this one is need not be asked,
   // which on the hotkey's path would be a round trip to the window's program's server.

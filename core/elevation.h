@@ -13,6 +13,10 @@
 // token counts as elevated: only a process of higher rights refuses that.
 bool ProcessElevated(DWORD processId);
 
+// Asks once whether this program runs elevated, which never changes while it runs. Done
+// at start-up, so that the first press of the hotkey does not wait for the answer.
+void LearnOwnElevation();
+
 // Whether the window belongs to an elevated program while this one is not elevated.
 // False for 0 and for a handle that names no window: there is nothing to refuse. The
 // last few programs met are asked once and held open meanwhile, so that their ids name

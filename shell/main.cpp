@@ -1,6 +1,7 @@
 // Tovrin: hides one window and fades another in on a global hotkey, from the tray.
 #include <windows.h>
 
+#include "core/elevation.h"
 #include "core/window_record.h"
 #include "platform/events.h"
 #include "platform/form.h"
@@ -38,6 +39,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   PrepareGiveBack();
   // An instance that was killed, or crashed before it could, left windows changed.
   GiveBackChangesOfEndedInstances();
+  LearnOwnElevation();
 
   Form mainWindow(MainWindowSpec());
   BindMainWindowEvents(mainWindow);
