@@ -69,12 +69,20 @@ void CALLBACK Look(HWND, UINT, UINT_PTR, DWORD) {
 
 }  // namespace
 
-void WatchForShow(HWND window) {
-  auto& watches = Watches();
-  for (Watch& watch : watches) {
+void HideAsked(HWND window) {
+  for (Watch& watch : Watches()) {
     if (watch.window == window) {
       watch.hiddenAt = GetTickCount();
       watch.seenHidden = false;
+    }
+  }
+}
+
+void WatchForShow(HWND window, DWORD hiddenAt, bool seenHidden) {
+  auto& watches = Watches();
+  for (Watch& watch : watches) {
+    if (watch.window == window) {
+      watch.seenHidden = watch.seenHidden || seenHidden;
       return;
     }
   }
@@ -84,6 +92,6 @@ void WatchForShow(HWND window) {
   // to a thread.
   const HWINEVENTHOOK hook =
       SetWinEventHook(EVENT_OBJECT_SHOW, EVENT_OBJECT_SHOW, nullptr, OnShow, processId, 0, WINEVENT_OUTOFCONTEXT);
-  watches.push_back({window, GetTickCount(), false, hook});
+  watches.push_back({window, hiddenAt, seenHidden, hook});
   if (!lookTimer) lookTimer = SetTimer(nullptr, 0, kLookMilliseconds, Look);
 }

@@ -14,6 +14,13 @@
 
 #include <windows.h>
 
-// Watches a window that was just hidden and recorded, until it is shown by any hand or
-// its record goes.
-void WatchForShow(HWND window);
+// The window was just asked to hide: a watch already on it counts shows from now on. It
+// asks nothing of the window's program, and so comes before anything that dispatches a
+// report of a show from before the hide.
+void HideAsked(HWND window);
+
+// Watches a window that was hidden at tick count hiddenAt and recorded, until it is
+// shown by any hand or its record goes; seenHidden: the hide was seen to land. Made once
+// the hide has landed or its program is busy, so that the calls that set up the watch do
+// not compete with the hide itself.
+void WatchForShow(HWND window, DWORD hiddenAt, bool seenHidden);

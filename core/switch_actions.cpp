@@ -165,11 +165,18 @@ bool HideWindowTwo(Form& form) {
     form.SetText(标签10, kWindowTwoElevated);
     return false;
   }
-  if (HideAndRecord(windowTwo, two.visible)) WatchForShow(windowTwo);
+  const DWORD hiddenAt = GetTickCount();
+  const bool recorded = HideAndRecord(windowTwo, two.visible);
+  if (recorded) HideAsked(windowTwo);
   if (!windowTwo) return true;
   bool answered = false;
-  // One that did not answer yet keeps its record, for the hide still reaches it when it does.
-  if (HiddenAfterRoundTrips(windowTwo, answered) || !answered) return true;
+  const bool seenHidden = HiddenAfterRoundTrips(windowTwo, answered);
+  // One that did not answer yet keeps its record, for the hide still reaches it when it
+  // does. Watched from here: a show by another hand before now left it visible above.
+  if (seenHidden || !answered) {
+    if (recorded) WatchForShow(windowTwo, hiddenAt, seenHidden);
+    return true;
+  }
   // It answered and kept its window: no record of a hide stays on a window we did not hide.
   SettleVisibility(windowTwo);
   form.SetText(标签10, kWindowTwoNotHidden);
