@@ -111,9 +111,14 @@ bool LayeringGivenBack(HWND window, DWORD wait) {
   return wait > 0 && CallWithinWithoutMemory(window, DropLayeredOf, wait);
 }
 
+// Shown again in the placement it was hidden in (maximised, minimised).
+void ShowIfHidden(HWND window) {
+  if (!Visible(window)) ShowWindowAsync(window, SW_SHOWNA);
+}
+
 // Only what this process hid, on a window whose record another process answers for.
 void GiveBackHide(HWND window) {
-  if (VisibilityRecorded(window) == WasShown::Visible && !Visible(window)) ShowWindowAsync(window, SW_SHOWNA);
+  if (VisibilityRecorded(window) == WasShown::Visible) ShowIfHidden(window);
   RemovePropW(window, kHiddenBy);
   DropOwnerIfEmpty(window);
 }
@@ -206,10 +211,11 @@ void SettleTopmost(HWND window) {
 }
 
 void GiveBackWindow(HWND window, DWORD wait) {
-  // No call of ours hides a window, so nothing on its way can undo this part. Shown in the
-  // placement it was hidden in; shown first, the record after: never hidden without it.
-  if (VisibilityRecorded(window) == WasShown::Visible) {
-    if (!Visible(window)) ShowWindowAsync(window, SW_SHOWNA);
+  // No call of ours hides a window, so nothing on its way can undo this part. Shown
+  // first, the record after: never hidden without it.
+  const WasShown shown = VisibilityRecorded(window);
+  if (shown == WasShown::Visible) {
+    ShowIfHidden(window);
     DropVisibilityRecord(window);
   }
   if (CallsOnTheirWay(window)) return DropOwnerIfEmpty(window);
@@ -222,7 +228,7 @@ void GiveBackWindow(HWND window, DWORD wait) {
     RemovePropW(window, kTopmost);
   }
   if (Get(window, kLayering) && LayeringGivenBack(window, wait)) DropLayeringRecord(window);
-  if (VisibilityRecorded(window) == WasShown::Hidden) {
+  if (shown == WasShown::Hidden) {
     if (Visible(window)) ShowWindowAsync(window, SW_HIDE);
     DropVisibilityRecord(window);
   }
