@@ -141,7 +141,12 @@ void ForEachRecordedWindow(Act act) {
 }
 
 // Read by the crashing thread, which may be another than the one that changes windows.
-volatile bool givenBackForGood = false;
+volatile LONG ending = 0;
+void (*volatile endingHook)() = nullptr;
+
+void BeginEnding() {
+  if (InterlockedExchange(&ending, 1) == 0 && endingHook) endingHook();
+}
 volatile LONG changing = 0;
 DWORD changingThread = 0;
 
@@ -251,11 +256,13 @@ void GiveBackOwnChanges() {
 }
 
 void GiveBackForGood() {
-  givenBackForGood = true;
+  BeginEnding();
   GiveBackOwnChanges();
 }
 
-bool ProgramEnding() { return givenBackForGood; }
+bool ProgramEnding() { return ending != 0; }
+
+void WhenTheEndingBegins(void (*hook)()) { endingHook = hook; }
 
 void GiveBackChangesOfEndedInstances() {
   ForEachRecordedWindow([](HWND window, DWORD changedBy, DWORD hiddenBy) {
@@ -277,7 +284,7 @@ void PrepareGiveBack() {
 }
 
 void GiveBackAsTheProcessDies() {
-  givenBackForGood = true;
+  BeginEnding();
   if (GetCurrentThreadId() != changingThread)
     for (DWORD waited = 0; changing && waited < kSwitchStopMilliseconds; waited += 10) Sleep(10);
   GiveBackOwnChanges();

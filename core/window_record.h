@@ -59,10 +59,16 @@ void GiveBackWindow(HWND window, DWORD wait = 0);
 // start. Allocates nothing, so it also runs on a crash with the heap in ruins.
 void GiveBackOwnChanges();
 
-// The same when the session ends: the system ends the process any moment now, with the
-// window still there, and the program changes nothing more from here on.
+// The program ends (it quits, its window goes, the session ends): it changes nothing
+// more from here on, and gives back every window it has a record of.
 void GiveBackForGood();
+// Whether an ending has begun: from then on nothing of another program's window changes
+// but what gives it back.
 bool ProgramEnding();
+
+// Called once, first thing in whichever ending comes first, on whatever thread it runs (a
+// crash's included); must allocate nothing and take no lock.
+void WhenTheEndingBegins(void (*hook)());
 
 // At start-up: the windows recorded by a process that is not a running instance of the
 // program (killed, say), this process's own id included: nothing is changed yet, so such

@@ -76,7 +76,7 @@ void BindMainWindowEvents(Form& form) {
   form.events.menuSelected = [&form](int item) { OnMenu(form, item); };
   // However the window goes, every window Tovrin changed is given back as it was:
   // nothing else would ever show a hidden one again or take a layering off.
-  form.events.destroyed = [] { GiveBackOwnChanges(); };
+  form.events.destroyed = [] { GiveBackForGood(); };
   // The session ends, or a program is to close (Restart Manager): the windows go back,
   // and so does the program, its tray icon and its hotkeys with it.
   form.events.sessionEnding = [&form] {
