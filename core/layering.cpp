@@ -1,6 +1,6 @@
 #include "core/layering.h"
 
-#include "platform/window_calls.h"
+#include "core/window_changes.h"
 
 namespace {
 
@@ -44,8 +44,8 @@ void ApplyLayering(HWND window, const Layering& layering) {
   }
 }
 
-bool RestoreLayering(HWND window, const Layering& before) {
-  if (!before.layered) return CallWithin(window, [window] { DropLayered(window); });
-  if (before.readable) CallInTurn(window, [window, before] { SetOwnAttributes(window, before); });
+bool RestoreLayering(HWND window, const Layering& before, DWORD milliseconds) {
+  if (!before.layered) return ChangeWithin(window, Touches::Layering, [window] { DropLayered(window); }, milliseconds);
+  if (before.readable) ChangeInTurn(window, Touches::Layering, [window, before] { SetOwnAttributes(window, before); });
   return true;
 }

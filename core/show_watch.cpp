@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/window_record.h"
+#include "platform/window_calls.h"
 
 namespace {
 
@@ -13,6 +14,7 @@ struct Watch {
   DWORD hiddenAt;   // tick count when Tovrin hid it
   bool seenHidden;  // by a look since then
   HWINEVENTHOOK hook;
+  bool showAsked;  // by the user, after the hide: its record goes once the show has landed
 };
 
 // GUI thread only: the hook and the looks both run from its message loop.
@@ -56,6 +58,9 @@ void CALLBACK Look(HWND, UINT, UINT_PTR, DWORD) {
     Watch& watch = watches[i];
     if (!IsWindow(watch.window) || !HiddenByTovrin(watch.window)) {
       Unwatch(i);
+    } else if (watch.showAsked) {
+      const bool shown = (GetWindowLongPtrW(watch.window, GWL_STYLE) & WS_VISIBLE) && !CallsOnTheirWay(watch.window);
+      if (shown) ShownByAnotherHand(i); else ++i;
     } else if (!(GetWindowLongPtrW(watch.window, GWL_STYLE) & WS_VISIBLE)) {
       watch.seenHidden = true;
       ++i;
@@ -74,8 +79,21 @@ void HideAsked(HWND window) {
     if (watch.window == window) {
       watch.hiddenAt = GetTickCount();
       watch.seenHidden = false;
+      watch.showAsked = false;
     }
   }
+}
+
+void SettleHideOnceShown(HWND window) {
+  if (!HiddenByTovrin(window)) return;
+  for (Watch& watch : Watches()) {
+    if (watch.window == window) {
+      watch.showAsked = true;
+      return;
+    }
+  }
+  Watches().push_back({window, GetTickCount(), true, nullptr, true});
+  if (!lookTimer) lookTimer = SetTimer(nullptr, 0, kLookMilliseconds, Look);
 }
 
 void WatchForShow(HWND window, DWORD hiddenAt, bool seenHidden) {
@@ -92,6 +110,6 @@ void WatchForShow(HWND window, DWORD hiddenAt, bool seenHidden) {
   // to a thread.
   const HWINEVENTHOOK hook =
       SetWinEventHook(EVENT_OBJECT_SHOW, EVENT_OBJECT_SHOW, nullptr, OnShow, processId, 0, WINEVENT_OUTOFCONTEXT);
-  watches.push_back({window, hiddenAt, seenHidden, hook});
+  watches.push_back({window, hiddenAt, seenHidden, hook, false});
   if (!lookTimer) lookTimer = SetTimer(nullptr, 0, kLookMilliseconds, Look);
 }

@@ -19,6 +19,11 @@
 // report of a show from before the hide.
 void HideAsked(HWND window);
 
+// The user asked for the window to be shown (Ctrl+1): its record of a hide by Tovrin goes
+// once it is seen shown with no call of ours still on its way to it. Until then a hide
+// asked meanwhile, and every ending, still know that Tovrin hid it.
+void SettleHideOnceShown(HWND window);
+
 // Watches a window that was hidden at tick count hiddenAt and recorded, until it is
 // shown by any hand or its record goes; seenHidden: the hide was seen to land. Made once
 // the hide has landed or its program is busy, so that the calls that set up the watch do

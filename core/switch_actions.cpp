@@ -1,5 +1,6 @@
 #include "core/switch_actions.h"
 
+#include <string>
 #include <utility>
 
 #include "core/controls.h"
@@ -7,6 +8,7 @@
 #include "core/fade.h"
 #include "core/layering.h"
 #include "core/show_watch.h"
+#include "core/window_changes.h"
 #include "core/window_helpers.h"
 #include "core/window_lookup.h"
 #include "core/window_record.h"
@@ -19,9 +21,6 @@
 namespace {
 
 constexpr int32_t kPauseMilliseconds = 10;
-// A window 1 whose program is busy for a moment is waited for that long, the hotkeys
-// working meanwhile, before it counts as not answering.
-constexpr DWORD kBusyWindowOneMilliseconds = 1000;
 
 constexpr char kNoWindowOne[] = "请指定一个要切换的窗口";
 constexpr char kWindowOneClosed[] = "要切换的窗口被关闭了";
@@ -33,25 +32,34 @@ constexpr char kWindowTwoNotHidden[] = "窗口2没有隐藏";
 // One switch at a time. A pause dispatches messages, so without this every press of
 // the hotkey during a fade would run a whole switch inside the running one.
 bool switchRunning = false;
-// The fade is over and only window 1's own state goes back, which may wait for its
-// program: a switch asked for now is the user's next one, made once this one ends.
+// The fade is over (since this tick count) and only window 1's own state goes back,
+// which may wait for its program: a switch asked for from then on is the user's next one,
+// made once this one ends, unless the user's later word says otherwise.
 bool switchFinishing = false;
-bool switchAskedAgain = false;
+DWORD fadeOverAt = 0;
+// The next switch, kept with the windows the user meant when asking for it.
+struct KeptSwitch {
+  bool asked = false;
+  std::string one, two;
+};
+KeptSwitch keptSwitch;
 // Ctrl+1 during a switch: the user's last word, so window 2 ends in front of window 1.
 HWND windowTwoToFront = nullptr;
 
-void Pause() { PumpedDelay(kPauseMilliseconds); }
+// Every wait of the switch dispatches messages: its window going meanwhile, or the start
+// of any ending, means the program is ending, and the switch changes nothing more.
+bool GoesOn(const Form& form) { return form.Window() != nullptr && !ProgramEnding(); }
 
-// A pause, after which the switch goes on only while the program does: its window
-// going during the pause, or the session's end, means the program is ending.
 bool PauseGoesOn(const Form& form) {
-  Pause();
-  return form.Window() != nullptr && !ProgramEnding();
+  PumpedDelay(kPauseMilliseconds);
+  return GoesOn(form);
 }
 
-// The program ends in the middle of the switch: window 1 goes back as it was, waited for
-// no longer than any call on another program's window.
-void GiveBackCutShort(HWND windowOne) { GiveBackWindow(windowOne, kAnswerDeadlineMilliseconds); }
+// Cut short: the ending gives window 1 back with every other window. A window that went
+// without the program ending (one of tests) leaves it to the switch.
+void CutShort(HWND windowOne) {
+  if (!ProgramEnding()) GiveBackWhenItAnswers(windowOne);
+}
 
 // A slot holds the window that was under the picker, perhaps a child; the actions
 // always work on its top-level owner.
@@ -62,10 +70,9 @@ HWND ResolveSlot(const Form& form, int slot) { return RootOwnerOf(SlotWindow(for
 // topmost band stays there, at its front.
 void BringToFront(HWND window) {
   if (IsTopmostWindow(window)) {
-    PinWindow(window, true);
+    if (PinWindow(window, true)) SettleTopmost(window);
     return;
   }
-  RecordTopmost(window, false);
   PinWindow(window, true);                               // foreground and on top of everything...
   if (PinWindow(window, false)) SettleTopmost(window);  // ...then back among the ordinary windows, still in front
 }
@@ -82,7 +89,7 @@ class SwitchInProgress {
   ~SwitchInProgress() {
     switchRunning = switchFinishing = false;
     HWND two = std::exchange(windowTwoToFront, nullptr);
-    if (two && form_.Window() && !ProgramEnding()) BringToFront(two);
+    if (two && GoesOn(form_)) BringToFront(two);
   }
   SwitchInProgress(const SwitchInProgress&) = delete;
   SwitchInProgress& operator=(const SwitchInProgress&) = delete;
@@ -97,13 +104,14 @@ struct WindowOneBefore {
   bool topmost;
 };
 
-// Window 1's program stopped answering in the middle of the switch. It gets its window
-// back as the switch found it, and not on top, as soon as it answers again; once asked
-// to show, it stays shown, as the user asked. Not asked yet, it stays as it is, and one
-// that Tovrin hid earlier keeps the record of that.
+// Window 1's program did not answer within the wait, in the middle of the switch. It
+// gets its window back as the switch found it, and not on top, as soon as it answers
+// again; once asked to show, it stays shown, as the user asked. Not asked yet, it stays
+// as it is, and one that Tovrin hid earlier keeps the record of that.
 void GiveBackUnanswered(Form& form, HWND windowOne, const WindowOneBefore& before, bool showAsked) {
+  if (!GoesOn(form)) return;
   if (showAsked || !HiddenByTovrin(windowOne)) SettleVisibility(windowOne);
-  CallWithoutWaiting(windowOne, [windowOne, before] {
+  ChangeLater(windowOne, Touches::Nothing, [windowOne, before] {
     if (!before.topmost) SetWindowPos(windowOne, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
     SettleTopmost(windowOne);
     ApplyLayering(windowOne, before.layering);
@@ -117,21 +125,31 @@ void GiveBackUnanswered(Form& form, HWND windowOne, const WindowOneBefore& befor
 // drawing that layering costs. What of its record it now matches goes.
 void FinishWindowOne(Form& form, HWND windowOne, const WindowOneBefore& before) {
   switchFinishing = true;
+  fadeOverAt = GetTickCount();
   SettleVisibility(windowOne);
   // Opaque first, then out of the topmost band, then its own layering.
   if (before.topmost || PinWindow(windowOne, false)) SettleTopmost(windowOne);
-  if (!RestoreLayering(windowOne, before.layering)) return GiveBackUnanswered(form, windowOne, before, true);
+  const bool inTime = RestoreLayering(windowOne, before.layering, kBusyProgramMilliseconds);
+  if (!GoesOn(form)) return CutShort(windowOne);
+  if (!inTime) return GiveBackUnanswered(form, windowOne, before, true);
   SettleLayeringIfAsRecorded(windowOne);
   form.SetText(标签10, "");
+}
+
+// Shown maximised, waited for as long as a busy program is; false when the switch stops.
+bool ShowMaximised(Form& form, HWND windowOne, const WindowOneBefore& before) {
+  const bool inTime = ShowWindowWithin(windowOne, SW_SHOWMAXIMIZED, kBusyProgramMilliseconds);
+  if (!inTime) GiveBackUnanswered(form, windowOne, before, true);
+  if (inTime && !PauseGoesOn(form)) CutShort(windowOne);
+  return inTime && GoesOn(form);
 }
 
 // A window that draws its own layers is brought up without a fade: nothing may touch
 // its layering.
 void BringUpUnfaded(Form& form, HWND windowOne, const WindowOneBefore& before) {
-  if (!ShowWindowWithin(windowOne, SW_SHOWMAXIMIZED)) return GiveBackUnanswered(form, windowOne, before, true);
-  if (!PauseGoesOn(form)) return GiveBackCutShort(windowOne);
+  if (!ShowMaximised(form, windowOne, before)) return;
   PinWindow(windowOne, true);
-  if (!PauseGoesOn(form)) return GiveBackCutShort(windowOne);
+  if (!PauseGoesOn(form)) return CutShort(windowOne);
   FinishWindowOne(form, windowOne, before);
 }
 
@@ -166,7 +184,7 @@ bool HideWindowTwo(Form& form) {
     return false;
   }
   const DWORD hiddenAt = GetTickCount();
-  const bool recorded = HideAndRecord(windowTwo, two.visible);
+  const bool recorded = HideRecorded(windowTwo, two.visible);
   if (recorded) HideAsked(windowTwo);
   if (!windowTwo) return true;
   bool answered = false;
@@ -193,11 +211,12 @@ void RunSwitch(Form& form) {
     form.SetText(标签10, kNoWindowOne);
     return;
   }
-  Pause();
+  if (!PauseGoesOn(form)) return;
   if (WindowExists(IntToText(HandleValue(windowOne))) == 0) {
-    form.SetText(标签10, kWindowOneClosed);
+    if (GoesOn(form)) form.SetText(标签10, kWindowOneClosed);
     return;
   }
+  if (!GoesOn(form)) return;
   if (BeyondOurRights(windowOne)) {
     form.SetText(标签10, kWindowOneElevated);
     return;
@@ -205,39 +224,53 @@ void RunSwitch(Form& form) {
   // A program that does not answer is left alone: whatever we asked of it would wait for
   // it, and half a switch would be left on its window. One that is busy is waited for a
   // moment, and the answer comes after every call of ours still on its way to it.
-  if (!WindowAnswersWithin(windowOne, kBusyWindowOneMilliseconds)) {
+  const bool answers = WindowAnswersWithin(windowOne, kBusyProgramMilliseconds);
+  if (!GoesOn(form)) return;
+  if (!answers) {
     form.SetText(标签10, kWindowOneNotAnswering);
     return;
   }
-  // How window 1 is, written on it before anything changes, so that whatever ends the
-  // program in the middle of the switch, it gets back.
+  // Each change records on window 1, before it is asked, how the window was, so that
+  // whatever ends the program in the middle of the switch, it gets back.
   const WindowOneBefore before{LayeringOf(windowOne), IsTopmostWindow(windowOne)};
-  RecordVisibility(windowOne);
-  RecordTopmost(windowOne, before.topmost);
   if (DrawsItsOwnLayers(before.layering)) return BringUpUnfaded(form, windowOne, before);
-  RecordLayering(windowOne);
 
-  if (!SetWindowAlpha(windowOne, 0)) return GiveBackUnanswered(form, windowOne, before, false);
-  if (!PauseGoesOn(form)) return GiveBackCutShort(windowOne);
-  if (!ShowWindowWithin(windowOne, SW_SHOWMAXIMIZED)) return GiveBackUnanswered(form, windowOne, before, true);
-  if (!PauseGoesOn(form)) return GiveBackCutShort(windowOne);
+  const bool layered = SetWindowAlpha(windowOne, 0, kBusyProgramMilliseconds);
+  if (!GoesOn(form)) return CutShort(windowOne);
+  if (!layered) return GiveBackUnanswered(form, windowOne, before, false);
+  if (!PauseGoesOn(form)) return CutShort(windowOne);
+  if (!ShowMaximised(form, windowOne, before)) return;
   PinWindow(windowOne, true);
-  if (!PauseGoesOn(form)) return GiveBackCutShort(windowOne);
+  if (!PauseGoesOn(form)) return CutShort(windowOne);
 
   // The number of steps is read once; the divisor anew in every step, so a slider
   // moved during the fade changes the steps still to come.
   const int32_t steps = form.Position(滑块条1);
   for (int32_t step = 1; step <= steps; ++step) {
     SetWindowAlpha(windowOne, FadeStepAlpha(form.Position(滑块条1), step));
-    switchFinishing = step == steps;  // as the user sees it, the fade is over
-    // The program is ending: window 1 goes back at once as it was, rather than after
-    // the whole fade.
-    if (!PauseGoesOn(form)) return GiveBackCutShort(windowOne);
+    if (step == steps) {  // as the user sees it, the fade is over
+      switchFinishing = true;
+      fadeOverAt = GetTickCount();
+    }
+    // The program is ending: window 1 goes back at once, rather than after the whole
+    // fade.
+    if (!PauseGoesOn(form)) return CutShort(windowOne);
   }
-  if (!PauseGoesOn(form)) return GiveBackCutShort(windowOne);
+  if (!PauseGoesOn(form)) return CutShort(windowOne);
   SetWindowAlpha(windowOne, 255);
-  if (!PauseGoesOn(form)) return GiveBackCutShort(windowOne);
+  if (!PauseGoesOn(form)) return CutShort(windowOne);
   FinishWindowOne(form, windowOne, before);
+}
+
+// A press made once the fade was over, by the time it was made rather than when the loop
+// got to it: on a loaded machine the presses made during the fade may wait until then.
+bool AskedAfterTheFade() {
+  return switchFinishing && static_cast<LONG>(static_cast<DWORD>(GetMessageTime()) - fadeOverAt) > 0;
+}
+
+// The kept switch runs only on the windows the user meant when asking for it.
+bool KeptSwitchStands(const Form& form) {
+  return keptSwitch.asked && keptSwitch.one == form.Text(编辑框1) && keptSwitch.two == form.Text(编辑框4);
 }
 
 }  // namespace
@@ -247,21 +280,23 @@ void SwitchWindows(Form& form) {
   if (switchRunning) {
     // During the fade a press starts nothing: the running one ends as it would, within
     // one fade. After it, the press is the user's next switch.
-    if (switchFinishing) switchAskedAgain = true;
+    if (AskedAfterTheFade()) keptSwitch = {true, form.Text(编辑框1), form.Text(编辑框4)};
     return;
   }
-  do {
-    switchAskedAgain = false;
+  keptSwitch.asked = false;
+  for (bool again = true; again;) {
     RunSwitch(form);
-  } while (switchAskedAgain && form.Window() && !ProgramEnding());
+    again = GoesOn(form) && KeptSwitchStands(form);
+    keptSwitch.asked = false;
+  }
 }
 
 void ShowWindowTwo(Form& form) {
   if (ProgramEnding()) return;
   HWND windowTwo = ResolveSlot(form, 编辑框4);
   if (BeyondOurRights(windowTwo)) return form.SetText(标签10, kWindowTwoElevated);
-  ShowWindowAsyncForward(windowTwo, SW_SHOWNORMAL);
-  SettleVisibility(windowTwo);  // after the show: a window is never hidden without its record
+  keptSwitch.asked = false;  // the user's later word: a switch asked before it is not made
+  ShowAsAsked(windowTwo, SW_SHOWNORMAL);
   BringToFront(windowTwo);
   if (switchRunning) windowTwoToFront = windowTwo;
 }
@@ -272,6 +307,5 @@ void ApplyTransparency(Form& form) {
   if (BeyondOurRights(windowTwo)) return form.SetText(标签10, kWindowTwoElevated);
   // A window that draws its own layers would stop drawing for good: it is left alone.
   if (DrawsItsOwnLayers(LayeringOf(windowTwo))) return;
-  RecordLayering(windowTwo);  // the user's opacity holds while Tovrin runs, and no longer
-  SetWindowAlpha(windowTwo, form.Position(滑块条2));
+  SetWindowAlpha(windowTwo, form.Position(滑块条2));  // recorded: it holds while Tovrin runs, and no longer
 }

@@ -1,9 +1,9 @@
 #include "core/window_helpers.h"
 
 #include "core/fade.h"
+#include "core/window_changes.h"
 #include "core/window_record.h"
 #include "platform/gbk.h"
-#include "platform/window_calls.h"
 
 namespace {
 
@@ -60,23 +60,26 @@ std::string WindowTitleOf(HWND window) {
   return Narrow(title);
 }
 
-bool SetWindowAlpha(HWND window, int32_t alpha) {
+bool SetWindowAlpha(HWND window, int32_t alpha, DWORD milliseconds) {
   const BYTE opacity = AlphaByte(alpha);
   auto setOpacity = [window, opacity] { SetLayeredWindowAttributes(window, 0, opacity, LWA_ALPHA); };
   // Already layered: the style is not written at all, and the opacity never waits.
   if (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_LAYERED) {
-    CallInTurn(window, setOpacity);
+    ChangeInTurn(window, Touches::Layering, setOpacity);
     return true;
   }
   // The style is read and written in one go, so a bit the program sets meanwhile stays.
-  return CallWithin(window, [window, setOpacity] {
-    SetWindowLongPtrW(window, GWL_EXSTYLE, GetWindowLongPtrW(window, GWL_EXSTYLE) | WS_EX_LAYERED);
-    setOpacity();
-  });
+  return ChangeWithin(
+      window, Touches::Layering,
+      [window, setOpacity] {
+        SetWindowLongPtrW(window, GWL_EXSTYLE, GetWindowLongPtrW(window, GWL_EXSTYLE) | WS_EX_LAYERED);
+        setOpacity();
+      },
+      milliseconds);
 }
 
 bool PinWindow(HWND window, bool pin) {
-  return CallInTurn(window, [window, pin] {
+  return ChangeInTurn(window, Touches::Topmost, [window, pin] {
     if (pin) SetForegroundWindowForward(window);
     SetWindowPos(window, pin ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                  SWP_NOSIZE | SWP_NOMOVE | SWP_ASYNCWINDOWPOS);
@@ -85,8 +88,8 @@ bool PinWindow(HWND window, bool pin) {
 
 bool IsTopmostWindow(HWND window) { return (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
 
-bool ShowWindowWithin(HWND window, int command) {
-  return CallWithin(window, [window, command] { ShowWindow(window, command); });
+bool ShowWindowWithin(HWND window, int command, DWORD milliseconds) {
+  return ChangeWithin(window, Touches::Visibility, [window, command] { ShowWindow(window, command); }, milliseconds);
 }
 
 BOOL ShowWindowAsyncForward(HWND window, int command) { return ShowWindowAsync(window, command); }

@@ -1,13 +1,16 @@
 // Small operations on other programs' windows, shared by the switch, the lookup and
 // the picker: the top-level owner of a handle, a title, opacity and pinning on top.
-// None of them holds the GUI thread longer than the answer deadline of
-// platform/window_calls.h when the window's program has stopped answering.
+// The changes go the one way of core/window_changes.h: recorded first, in the window's
+// turn, never once the program ends; none holds the GUI thread longer than it is asked to
+// wait for the window's program, messages dispatched meanwhile.
 #pragma once
 
 #include <windows.h>
 
 #include <cstdint>
 #include <string>
+
+#include "platform/window_calls.h"
 
 // The top-level window reached through parents and owners, short of an owner that is
 // not visible (one that Tovrin hid counts as visible); 0 for 0 and for a handle that
@@ -26,8 +29,9 @@ std::string WindowTitleOf(HWND window);
 
 // Makes the window layered, keeping every other bit of its extended style, and sets the
 // low 8 bits of alpha as its opacity. False when the window's program did not take the
-// style in time; the opacity then follows the style as soon as it does.
-bool SetWindowAlpha(HWND window, int32_t alpha);
+// style within that many milliseconds; the opacity then follows the style as soon as it
+// does.
+bool SetWindowAlpha(HWND window, int32_t alpha, DWORD milliseconds = kAnswerDeadlineMilliseconds);
 
 // pin: foreground, then topmost. Not pin: out of the topmost band, nothing else. Both
 // are asked of the window's thread without waiting for it. True when asked at once,
@@ -37,9 +41,9 @@ bool PinWindow(HWND window, bool pin);
 // Whether the window is in the topmost band.
 bool IsTopmostWindow(HWND window);
 
-// ShowWindow, waited for no longer than the answer deadline; false when the window's
-// program did not answer in time (the window is shown when it does).
-bool ShowWindowWithin(HWND window, int command);
+// ShowWindow, waited for that long at most; false when the window's program did not
+// answer in time (the window is shown when it does).
+bool ShowWindowWithin(HWND window, int command, DWORD milliseconds = kAnswerDeadlineMilliseconds);
 
 BOOL ShowWindowAsyncForward(HWND window, int command);
 BOOL SetForegroundWindowForward(HWND window);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/ending_calls.h"
 #include "platform/form.h"
 #include "platform/window_calls.h"
 
@@ -36,6 +37,38 @@ constexpr int kMaxWalkRestarts = 8;
 constexpr DWORD kEndingMilliseconds = 800;
 constexpr DWORD kSwitchStopMilliseconds = 300;
 
+// The windows this process wrote a record on, for the endings: known without memory to be
+// had and without a walk of the whole desktop, whose time grows with every window of
+// every program. Written on the GUI thread only; read by an ending on any thread. Past
+// its size, the endings walk the desktop instead.
+constexpr int kKnownWindows = 256;
+HWND volatile knownWindows[kKnownWindows];
+volatile LONG knownCount = 0;
+volatile LONG knownOverflowed = 0;
+int lookedAt = 0;
+
+bool HasRecord(HWND window);
+
+void Remember(HWND window) {
+  const LONG count = knownCount;
+  for (LONG i = 0; i < count; ++i)
+    if (knownWindows[i] == window) return;
+  if (count < kKnownWindows) {
+    knownWindows[count] = window;
+    InterlockedExchange(&knownCount, count + 1);
+    return;
+  }
+  // Full: a window given back, or gone, keeps its place no longer. While the places are
+  // being moved, an ending walks the desktop.
+  InterlockedExchange(&knownOverflowed, 1);
+  LONG kept = 0;
+  for (LONG i = 0; i < count; ++i)
+    if (HWND known = knownWindows[i]; IsWindow(known) && HasRecord(known)) knownWindows[kept++] = known;
+  if (kept < kKnownWindows) knownWindows[kept++] = window;
+  InterlockedExchange(&knownCount, kept);
+  if (kept < kKnownWindows) InterlockedExchange(&knownOverflowed, 0);
+}
+
 uintptr_t Get(HWND window, const wchar_t* name) { return reinterpret_cast<uintptr_t>(GetPropW(window, name)); }
 
 void Put(HWND window, const wchar_t* name, uintptr_t value) {
@@ -45,7 +78,10 @@ void Put(HWND window, const wchar_t* name, uintptr_t value) {
 // The record is this process's from now on; the parts an ended instance wrote stay, as
 // they tell how the window was before Tovrin touched it. Written without reading it
 // first: one round trip to the window server, on the hotkey's path.
-void Claim(HWND window) { Put(window, kOwner, GetCurrentProcessId()); }
+void Claim(HWND window) {
+  Remember(window);
+  Put(window, kOwner, GetCurrentProcessId());
+}
 
 void DropOwnerIfEmpty(HWND window) {
   if (!Get(window, kVisible) && !Get(window, kHiddenBy) && !Get(window, kLayering) && !Get(window, kTopmost))
@@ -53,6 +89,8 @@ void DropOwnerIfEmpty(HWND window) {
 }
 
 DWORD OwnerOf(DWORD changedBy, DWORD hiddenBy) { return changedBy ? changedBy : hiddenBy; }
+
+bool HasRecord(HWND window) { return Get(window, kOwner) || Get(window, kHiddenBy); }
 
 // The window's visibility part, whichever of its properties holds it: whether the window
 // was visible before Tovrin changed it, or hidden; neither when there is no such part.
@@ -95,7 +133,8 @@ void DropLayeringRecord(HWND window) {
 
 bool Visible(HWND window) { return (GetWindowLongPtrW(window, GWL_STYLE) & WS_VISIBLE) != 0; }
 
-void DropLayeredOf(HWND window) { ApplyLayering(window, Layering{}); }
+// Fully opaque, which waits for no one, while the style bit has to wait for its program.
+void MakeOpaque(HWND window) { SetLayeredWindowAttributes(window, 0, 255, LWA_ALPHA); }
 
 // The window's layering as recorded, or as near as may be now; true when it is so and
 // its part of the record may go.
@@ -108,17 +147,18 @@ bool LayeringGivenBack(HWND window, DWORD wait) {
     ApplyLayering(window, before);
     return true;
   }
-  return wait > 0 && CallWithinWithoutMemory(window, DropLayeredOf, wait);
+  MakeOpaque(window);
+  return false;
 }
 
-// Shown again in the placement it was hidden in (maximised, minimised).
-void ShowIfHidden(HWND window) {
-  if (!Visible(window)) ShowWindowAsync(window, SW_SHOWNA);
-}
+// Shown again in the placement it was hidden in (maximised, minimised). Asked even of a
+// window that looks visible: a hide of ours may still be on its way to a busy program,
+// and the show lands after it. A window that is visible stays as it is.
+void ShowAgain(HWND window) { ShowWindowAsync(window, SW_SHOWNA); }
 
 // Only what this process hid, on a window whose record another process answers for.
 void GiveBackHide(HWND window) {
-  if (VisibilityRecorded(window) == WasShown::Visible) ShowIfHidden(window);
+  if (VisibilityRecorded(window) == WasShown::Visible) ShowAgain(window);
   RemovePropW(window, kHiddenBy);
   DropOwnerIfEmpty(window);
 }
@@ -128,7 +168,7 @@ void GiveBackHide(HWND window) {
 // its chain, and the walk starts again from the top; what it gave back already carries
 // no record any more.
 template <typename Act>
-void ForEachRecordedWindow(Act act) {
+int ForEachRecordedWindow(Act act) {
   int steps = 0, restarts = 0;
   for (HWND window = GetTopWindow(nullptr); window && steps < kMaxWalkSteps; ++steps) {
     const DWORD changedBy = static_cast<DWORD>(Get(window, kOwner));
@@ -138,6 +178,7 @@ void ForEachRecordedWindow(Act act) {
     if (!next && !IsWindow(window) && restarts++ < kMaxWalkRestarts) next = GetTopWindow(nullptr);
     window = next;
   }
+  return steps;
 }
 
 // Read by the crashing thread, which may be another than the one that changes windows.
@@ -163,17 +204,23 @@ DWORD RecordOwnerOf(HWND window) {
 
 bool HiddenByTovrin(HWND window) { return Get(window, kHiddenBy) != 0; }
 
-// A top-level window is visible when its own style says so; read that way it costs one
-// round trip to Wine's server instead of two, on the hotkey's path.
-bool HideAndRecord(HWND window) { return HideAndRecord(window, Visible(window)); }
+// Written without reading the record first: one round trip to the window server, on the
+// hotkey's path. What the record said already stays true: a window that was hidden before
+// a switch showed it keeps that older word, and one that an ended instance hid was
+// visible all the same. A window that looks hidden may be one whose show, asked by the
+// user, has not landed yet: the record of the hide before it still stands.
+bool RecordHide(HWND window, bool visible) {
+  if (!visible) return HiddenByTovrin(window);
+  Remember(window);
+  Put(window, kHiddenBy, GetCurrentProcessId());
+  return true;
+}
 
-// Written without reading the record first: one round trip to the window server. What
-// the record said already stays true: a window that was hidden before a switch showed it
-// keeps that older word, and one that an ended instance hid was visible all the same.
-bool HideAndRecord(HWND window, bool visible) {
-  if (visible) Put(window, kHiddenBy, GetCurrentProcessId());
+// A top-level window is visible when its own style says so.
+bool HideAndRecord(HWND window) {
+  const bool recorded = RecordHide(window, Visible(window));
   ShowWindowAsync(window, SW_HIDE);
-  return visible;
+  return recorded;
 }
 
 void RecordVisibility(HWND window) {
@@ -188,6 +235,10 @@ void RecordLayering(HWND window) {
   Claim(window);
   if (now.layered && now.readable) Put(window, kColourKey, now.key | kKeyPresent);
   Put(window, kLayering, EncodeLayering(now));
+}
+
+void RecordTopmost(HWND window) {
+  if (!Get(window, kTopmost)) RecordTopmost(window, (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0);
 }
 
 void RecordTopmost(HWND window, bool topmost) {
@@ -216,14 +267,18 @@ void SettleTopmost(HWND window) {
 }
 
 void GiveBackWindow(HWND window, DWORD wait) {
-  // No call of ours hides a window, so nothing on its way can undo this part. Shown
-  // first, the record after: never hidden without it.
+  // Shown first, the record after: never hidden without it.
   const WasShown shown = VisibilityRecorded(window);
   if (shown == WasShown::Visible) {
-    ShowIfHidden(window);
+    ShowAgain(window);
     DropVisibilityRecord(window);
   }
-  if (CallsOnTheirWay(window)) return DropOwnerIfEmpty(window);
+  if (CallsOnTheirWay(window)) {
+    // Opaque at least, which waits for no one; a call that lands later may undo it, so
+    // the rest of the record stays.
+    if (Get(window, kLayering) && LayeringOf(window).layered) MakeOpaque(window);
+    return DropOwnerIfEmpty(window);
+  }
   // Out of the topmost band first, and only then its layering back, as a switch ends.
   // The requests that do not wait reach the window's program even if this process is
   // gone by the time it takes them.
@@ -240,19 +295,67 @@ void GiveBackWindow(HWND window, DWORD wait) {
   DropOwnerIfEmpty(window);
 }
 
+namespace {
+
+// The windows an ending looks at: those this process wrote a record on, or, when there
+// were too many to keep, every top-level window.
+template <typename Act>
+void ForEachKnownRecord(Act act) {
+  lookedAt = 0;
+  auto visit = [&act](HWND window, DWORD changedBy, DWORD hiddenBy) {
+    if (changedBy || hiddenBy) act(window, changedBy, hiddenBy);
+  };
+  if (knownOverflowed) {
+    lookedAt = ForEachRecordedWindow(act);
+    return;
+  }
+  const LONG count = knownCount;
+  for (LONG i = 0; i < count; ++i, ++lookedAt) {
+    HWND window = knownWindows[i];
+    visit(window, static_cast<DWORD>(Get(window, kOwner)), static_cast<DWORD>(Get(window, kHiddenBy)));
+  }
+}
+
+// Waits for no one: the hide of this process, on a window another process answers for;
+// everything but the style bit on one it answers for itself.
+void GiveBackAtOnce(HWND window, DWORD changedBy, DWORD hiddenBy) {
+  const DWORD self = GetCurrentProcessId();
+  if (OwnerOf(changedBy, hiddenBy) == self) {
+    GiveBackWindow(window, 0);
+  } else if (hiddenBy == self) {
+    GiveBackHide(window);
+  }
+}
+
+volatile DWORD endingDeadline = 0;
+
+// On a thread of its own: once the calls still on their way to the window have landed,
+// the rest, as long as its program takes.
+void GiveBackWaiting(HWND window) {
+  while (CallsOnTheirWay(window) && static_cast<LONG>(endingDeadline - GetTickCount()) > 0) Sleep(5);
+  if (!CallsOnTheirWay(window)) GiveBackWindow(window, kUntilItAnswers);
+}
+
+}  // namespace
+
 void GiveBackOwnChanges() {
-  const DWORD start = GetTickCount();
-  // What is still on its way lands first, where its program lets it.
-  WaitForCallsToLand(kEndingMilliseconds / 2);
-  ForEachRecordedWindow([start](HWND window, DWORD changedBy, DWORD hiddenBy) {
-    const DWORD self = GetCurrentProcessId();
-    if (OwnerOf(changedBy, hiddenBy) == self) {
-      const DWORD spent = GetTickCount() - start;
-      GiveBackWindow(window, spent < kEndingMilliseconds ? kEndingMilliseconds - spent : 0);
-    } else if (hiddenBy == self) {
-      GiveBackHide(window);
-    }
+  const DWORD deadline = GetTickCount() + kEndingMilliseconds;
+  ForEachKnownRecord(GiveBackAtOnce);
+  // What is left waits for the windows' programs: all at once, under one deadline.
+  HWND waiting[kKnownWindows];
+  bool returned[kKnownWindows];
+  int count = 0;
+  ForEachKnownRecord([&](HWND window, DWORD changedBy, DWORD hiddenBy) {
+    if (OwnerOf(changedBy, hiddenBy) == GetCurrentProcessId() && count < kKnownWindows) waiting[count++] = window;
   });
+  endingDeadline = deadline;
+  CallEachUntil(waiting, returned, count, GiveBackWaiting, deadline);
+}
+
+int WindowsLookedAtByTheLastGiveBack() { return lookedAt; }
+
+void GiveBackWhenItAnswers(HWND window) {
+  CallWithin(window, [window] { GiveBackWindow(window, kUntilItAnswers); });
 }
 
 void GiveBackForGood() {
@@ -264,13 +367,13 @@ bool ProgramEnding() { return ending != 0; }
 
 void WhenTheEndingBegins(void (*hook)()) { endingHook = hook; }
 
+void ForgetTheEndingForTests() { InterlockedExchange(&ending, 0); }
+
 void GiveBackChangesOfEndedInstances() {
   ForEachRecordedWindow([](HWND window, DWORD changedBy, DWORD hiddenBy) {
     const DWORD owner = OwnerOf(changedBy, hiddenBy);
     if (owner != GetCurrentProcessId() && ProcessHasForm(owner)) return;
-    // On the window's helper thread, waited for a moment: one whose program does not
-    // answer is given back once it does, and its record goes then.
-    CallWithin(window, [window] { GiveBackWindow(window, kUntilItAnswers); });
+    GiveBackWhenItAnswers(window);
   });
 }
 
@@ -278,7 +381,7 @@ ChangingWindows::ChangingWindows() { InterlockedIncrement(&changing); }
 ChangingWindows::~ChangingWindows() { InterlockedDecrement(&changing); }
 
 void PrepareGiveBack() {
-  PrepareCallsWithoutMemory();
+  PrepareEndingCalls();
   changingThread = GetCurrentThreadId();
   SetUnhandledExceptionFilter(GiveBackThenCrash);
 }

@@ -22,18 +22,22 @@ DWORD RecordOwnerOf(HWND window);
 // Whether the window is hidden by Tovrin: its record says which instance hid it.
 bool HiddenByTovrin(HWND window);
 
-// Hides the window. One that is visible gets in its record, first, that it was; one that
-// its own program has hidden is not recorded, and so is never shown by a give-back.
-// True when it was recorded. Given whether it is visible, where that was just read, it
-// does not ask again.
+// Before a hide: a window that is visible gets in its record that this process hid it;
+// one that its own program has hidden is not recorded, and so is never shown by a
+// give-back. True when the window carries a record of a hide by Tovrin: written now, or
+// left by an earlier hide whose show may still be on its way. visible: as just read.
+bool RecordHide(HWND window, bool visible);
+
+// The record, then the hide, as a switch hides window 2.
 bool HideAndRecord(HWND window);
-bool HideAndRecord(HWND window, bool visible);
 
 // Before the switch shows window 1: whether it was visible.
 void RecordVisibility(HWND window);
 // Before its layering or opacity changes.
 void RecordLayering(HWND window);
-// Before it is moved into or out of the topmost band.
+// Before it is moved into or out of the topmost band; whether it is in it now, where that
+// was just read.
+void RecordTopmost(HWND window);
 void RecordTopmost(HWND window, bool topmost);
 
 // The window is shown, as the user asked, or was shown by some other hand: its
@@ -45,19 +49,32 @@ void SettleLayeringIfAsRecorded(HWND window);
 void SettleTopmost(HWND window);
 
 // Gives the window back as its record says, and the record goes. A window Tovrin hid is
-// shown again at once, in the placement it had (maximised, minimised). The rest waits
-// while a call of ours is still on its way to the window, since it could land after the
-// give-back: that part of the record stays for a later one. Taking WS_EX_LAYERED off waits
-// for the window's program: for wait milliseconds at most, on the thread prepared for the
-// endings, or as long as it takes (kUntilItAnswers, on the window's helper thread); not
-// done in time, its part of the record stays. Allocates nothing.
+// shown again at once, in the placement it had (maximised, minimised), whether or not the
+// hide has landed yet: the show queues behind it. The rest waits while a call of ours is
+// still on its way to the window, since it could land after the give-back: that part of
+// the record stays for a later one. Taking WS_EX_LAYERED off waits for the window's
+// program: with kUntilItAnswers it is done, as long as that takes; otherwise the window
+// is made opaque and that part of the record stays. Allocates nothing.
 constexpr DWORD kUntilItAnswers = INFINITE;
 void GiveBackWindow(HWND window, DWORD wait = 0);
 
+// The same on the window's helper thread, waited for a moment; one whose program does not
+// answer is given back once it does, and its record goes then.
+void GiveBackWhenItAnswers(HWND window);
+
 // Every window that this process has a record of, within about a second whatever their
-// programs do; what could not be given back in that time keeps its record for the next
-// start. Allocates nothing, so it also runs on a crash with the heap in ruins.
+// programs do: first, for every window, what waits for no program (a hidden window shown,
+// opacity and topmost state back); then what waits for a program, for all the windows at
+// once, so that one program that does not answer costs only its own window. What could
+// not be given back in that time keeps its record for the next start. The windows are
+// those this process wrote a record on, known without a walk of the desktop unless there
+// were too many to keep. Allocates nothing, so it also runs on a crash with the heap in
+// ruins.
 void GiveBackOwnChanges();
+
+// How many windows the last give-back of this process looked at: those it changed, and
+// the whole desktop only when it changed too many to keep.
+int WindowsLookedAtByTheLastGiveBack();
 
 // The program ends (it quits, its window goes, the session ends): it changes nothing
 // more from here on, and gives back every window it has a record of.
@@ -65,6 +82,10 @@ void GiveBackForGood();
 // Whether an ending has begun: from then on nothing of another program's window changes
 // but what gives it back.
 bool ProgramEnding();
+
+// A program that ends begins no more; tests that build its main window in their own
+// process end it many times over, and each new window starts as the program does.
+void ForgetTheEndingForTests();
 
 // Called once, first thing in whichever ending comes first, on whatever thread it runs (a
 // crash's included); must allocate nothing and take no lock.
@@ -88,9 +109,9 @@ class ChangingWindows {
   ChangingWindows& operator=(const ChangingWindows&) = delete;
 };
 
-// Makes ready at start-up what the endings' give-back needs: a thread for the calls that
-// wait for other programs, made now since a crash may leave no memory to make one, and
-// the give-back when an exception ends the program. Called on the thread that changes
+// Makes ready at start-up what the endings' give-back needs: the threads for the calls
+// that wait for other programs, made now since a crash may leave no memory to make them,
+// and the give-back when an exception ends the program. Called on the thread that changes
 // windows.
 void PrepareGiveBack();
 

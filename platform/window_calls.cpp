@@ -206,12 +206,12 @@ bool CallWaiting(HWND window, std::function<void()> call, DWORD milliseconds, bo
 
 }  // namespace
 
-bool CallWithin(HWND window, std::function<void()> call) {
+bool CallWithin(HWND window, std::function<void()> call, DWORD milliseconds) {
   if (CannotWait(window)) {
     call();
     return true;
   }
-  return CallWaiting(window, std::move(call), kAnswerDeadlineMilliseconds, false);
+  return CallWaiting(window, std::move(call), milliseconds, false);
 }
 
 bool CallInTurn(HWND window, std::function<void()> call) {

@@ -17,11 +17,11 @@
 // How long the GUI thread waits for another program's answer.
 constexpr DWORD kAnswerDeadlineMilliseconds = 250;
 
-// Runs the call and tells whether it ran within the deadline. A window of this thread
-// (or no window at all) cannot make it wait: the call is made at once. Otherwise it is
-// made on the window's helper thread; when an earlier call for the window is still
-// unanswered it is only queued and the answer is false at once.
-bool CallWithin(HWND window, std::function<void()> call);
+// Runs the call and tells whether it ran within the deadline (that many milliseconds). A
+// window of this thread (or no window at all) cannot make it wait: the call is made at
+// once. Otherwise it is made on the window's helper thread; when an earlier call for the
+// window is still unanswered it is only queued and the answer is false at once.
+bool CallWithin(HWND window, std::function<void()> call, DWORD milliseconds = kAnswerDeadlineMilliseconds);
 
 // For calls that never wait for the window's program (SetLayeredWindowAttributes,
 // SetForegroundWindow, ShowWindowAsync, SetWindowPos with SWP_ASYNCWINDOWPOS): made at

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "core/window_record.h"
 #include "platform/form.h"
 #include "shell/app.h"
 #include "shell/main_window.h"
@@ -11,6 +12,7 @@
 class MainWindowFixture {
  public:
   MainWindowFixture() : form(std::make_unique<Form>(MainWindowSpec())) {
+    ForgetTheEndingForTests();  // an earlier window went, and the program with it
     BindMainWindowEvents(*form);
     form->Create(false);
     form->Show();

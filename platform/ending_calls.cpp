@@ -1,0 +1,67 @@
+#include "platform/ending_calls.h"
+
+namespace {
+
+constexpr int kThreads = 4;
+constexpr SIZE_T kThreadStack = 64 * 1024;
+// Every call ever asked keeps its entry: a thread that comes back late from an earlier
+// ending's call marks only that call's entry, never one of a later ending's.
+constexpr int kEntries = 1024;
+
+struct Entry {
+  HWND window;
+  void (*call)(HWND window);
+  volatile LONG ready;  // window and call filled in
+  volatile LONG taken;
+  volatile LONG returned;
+};
+Entry entries[kEntries];
+volatile LONG entryCount = 0;  // entries handed out to callers
+HANDLE work = nullptr;         // a semaphore: released once per entry ready
+
+DWORD WINAPI Serve(void*) {
+  for (;;) {
+    WaitForSingleObject(work, INFINITE);
+    const LONG count = entryCount < kEntries ? entryCount : kEntries;
+    for (LONG i = 0; i < count; ++i) {
+      Entry& entry = entries[i];
+      if (!entry.ready || entry.taken || InterlockedExchange(&entry.taken, 1) != 0) continue;
+      entry.call(entry.window);
+      InterlockedExchange(&entry.returned, 1);
+      break;
+    }
+  }
+}
+
+bool AllReturned(LONG first, int count) {
+  for (int i = 0; i < count; ++i)
+    if (!entries[first + i].returned) return false;
+  return true;
+}
+
+}  // namespace
+
+void PrepareEndingCalls() {
+  if (work) return;
+  work = CreateSemaphoreW(nullptr, 0, kEntries, nullptr);
+  if (!work) return;
+  for (int i = 0; i < kThreads; ++i)
+    if (HANDLE thread = CreateThread(nullptr, kThreadStack, Serve, nullptr, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr))
+      CloseHandle(thread);
+}
+
+void CallEachUntil(const HWND* windows, bool* returned, int count, void (*call)(HWND window), DWORD deadline) {
+  for (int i = 0; i < count; ++i) returned[i] = false;
+  if (!work || count <= 0) return;
+  // Two endings at once (a crash during quit) each get entries of their own.
+  const LONG first = InterlockedExchangeAdd(&entryCount, count);
+  if (first + count > kEntries) return;
+  for (int i = 0; i < count; ++i) {
+    entries[first + i].window = windows[i];
+    entries[first + i].call = call;
+    InterlockedExchange(&entries[first + i].ready, 1);
+  }
+  ReleaseSemaphore(work, count, nullptr);
+  while (!AllReturned(first, count) && static_cast<LONG>(deadline - GetTickCount()) > 0) Sleep(5);
+  for (int i = 0; i < count; ++i) returned[i] = entries[first + i].returned != 0;
+}
