@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/ending_calls.h"
 #include "platform/window_calls.h"
 #include "tests/test_support.h"
 #include "tests/tovrin_process.h"
@@ -78,7 +79,6 @@ TEST(WindowRecord, StartUpGivesBackWhatAnEndedInstanceChangedAndLeavesTheRest) {
 // kind of record wrote it, and it is what the window gets back.
 TEST(WindowRecord, TheOlderWordOnAWindowsVisibilityIsTheOneGivenBack) {
   WindowHost host(L"older word");
-  const auto self = reinterpret_cast<HANDLE>(static_cast<uintptr_t>(GetCurrentProcessId()));
   const struct {
     const char* name;
     HWND window;
@@ -102,9 +102,9 @@ TEST(WindowRecord, TheOlderWordOnAWindowsVisibilityIsTheOneGivenBack) {
        true},
       {"hidden, with the note an earlier version of the program made of a hide", host.owned,
        [&] {
+         // Tovrin.ChangedBy and Tovrin.WasVisible = 2 ("was visible"), as that version wrote.
+         RecordVisibility(host.owned);
          ShowWindow(host.owned, SW_HIDE);
-         SetPropW(host.owned, L"Tovrin.ChangedBy", self);
-         SetPropW(host.owned, L"Tovrin.WasVisible", reinterpret_cast<HANDLE>(2));
        },
        true},
   };
@@ -166,7 +166,7 @@ DWORD WINAPI GiveBackOwnWhenTold(void* parameter) {
 }
 
 TEST(WindowRecord, GiveBackAsOnACrashNeedsNoMemory) {
-  PrepareCallsWithoutMemory();  // as the program does at start-up
+  PrepareEndingCalls();  // as the program does at start-up
   WindowHost host(L"given back with the heap locked");
   // Hidden, made layered and put on top, as a switch cut short leaves windows.
   HideAndRecord(host.second);
@@ -196,6 +196,41 @@ TEST(WindowRecord, GiveBackAsOnACrashNeedsNoMemory) {
   EXPECT_EQ(LayeredAlpha(host.tool), -1);
   EXPECT_FALSE(IsTopmost(host.tool));
   for (HWND window : {host.second, host.tool}) EXPECT_EQ(RecordOwnerOf(window), 0u);
+}
+
+// The ending looks at the windows this process changed, not at every window on the
+// desktop, whose number has nothing to do with it; and one that changed more windows
+// than it can keep track of walks the desktop, and still misses none.
+TEST(WindowRecord, TheEndingLooksAtTheWindowsItChangedAndMissesNoneBeyondThem) {
+  constexpr int kCrowd = 400;
+  std::vector<HWND> crowd;
+  for (int i = 0; i < kCrowd; ++i)
+    crowd.push_back(CreateWindowW(L"STATIC", L"crowd", WS_OVERLAPPED, 0, 0, 20, 20, nullptr, nullptr, nullptr, nullptr));
+  const struct {
+    const char* name;
+    bool crowdChanged;  // each window of the crowd gets a record too
+  } cases[] = {{"a few windows changed among many", false}, {"more windows changed than are kept", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WindowHost host(L"among many");
+    HideAndRecord(host.second);
+    RecordTopmost(host.tool, false);
+    if (c.crowdChanged)
+      for (HWND window : crowd) RecordTopmost(window, false);
+    ASSERT_TRUE(host.Settle());
+
+    GiveBackOwnChanges();
+    ASSERT_TRUE(host.Settle());
+    if (c.crowdChanged) {
+      EXPECT_GE(WindowsLookedAtByTheLastGiveBack(), kCrowd);
+    } else {
+      EXPECT_LT(WindowsLookedAtByTheLastGiveBack(), kCrowd) << "the ending walked the whole desktop";
+    }
+    EXPECT_TRUE(IsWindowVisible(host.second));
+    for (HWND window : {host.second, host.tool}) EXPECT_EQ(RecordOwnerOf(window), 0u);
+    for (HWND window : crowd) ASSERT_EQ(RecordOwnerOf(window), 0u);
+  }
+  for (HWND window : crowd) DestroyWindow(window);
 }
 
 }  // namespace

@@ -8,9 +8,12 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/controls.h"
 #include "core/window_record.h"
@@ -73,6 +76,7 @@ std::unique_ptr<TovrinProcess> End(std::unique_ptr<TovrinProcess> tovrin, const 
 }
 
 constexpr wchar_t kNotAnswering[] = L"要切换的窗口没有响应";
+constexpr WPARAM kSwitchHotkeyId = 33002;  // Ctrl+1 is registered first, as 33001
 
 void Designate(const TovrinProcess& tovrin, HWND one, HWND two) {
   SetControlText(tovrin.control(编辑框1), one ? std::to_wstring(HandleValue(one)) : L"");
@@ -425,6 +429,132 @@ TEST(GiveBack, AStartUnderTheIdOfAnEndedInstanceGivesBackWhatThatOneHid) {
   ASSERT_TRUE(tovrin.mainWindow());
   EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(host.second) != FALSE; }));
   EXPECT_EQ(RecordOwnerOf(host.second), 0u);
+}
+
+// Window 2's program is busy when the hotkey hides it: the hide is on its way, and the
+// window still looks visible, whatever ends the program meanwhile. Once its program
+// answers, the window is hidden and then shown again, not lost.
+TEST(GiveBack, AHideStillOnItsWayComesBackHoweverTheProgramEnds) {
+  for (const Ending* ending : {&kQuit, &kSessionEndsIt, &kCrash, &kKill}) {
+    SCOPED_TRACE(ending->how);
+    WindowHost host(L"hide on its way");
+    auto tovrin = std::make_unique<TovrinProcess>();
+    ASSERT_TRUE(tovrin->mainWindow());
+    Designate(*tovrin, nullptr, host.second);
+    SendMessageW(tovrin->control(选择框1), BM_SETCHECK, BST_UNCHECKED, 0);  // only hides
+    host.Hang(3000);
+    SendMessageW(tovrin->control(按钮1), BM_CLICK, 0, 0);
+    ASSERT_TRUE(IsWindowVisible(host.second)) << "the hide landed while its program was busy";
+
+    tovrin = End(std::move(tovrin), *ending);
+    ASSERT_TRUE(PumpUntil([&] { return host.Answers(); }, 10000));
+    ASSERT_TRUE(host.Settle());
+    EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(host.second) != FALSE; })) << "hidden, with no way back";
+    EXPECT_TRUE(PumpUntil([&] { return RecordOwnerOf(host.second) == 0; }));
+  }
+}
+
+// Ctrl+1 asks window 2's busy program for the show, and the hotkey at once for the hide
+// again: the hide is recorded all the same, and the ending gives the window back.
+TEST(GiveBack, CtrlOneAndTheHotkeyWhileWindowTwosProgramIsBusyLoseNothing) {
+  for (const Ending* ending : {&kQuit, &kKill}) {
+    SCOPED_TRACE(ending->how);
+    WindowHost host(L"shown and hidden while busy");
+    auto tovrin = std::make_unique<TovrinProcess>();
+    ASSERT_TRUE(tovrin->mainWindow());
+    Designate(*tovrin, nullptr, host.second);
+    SendMessageW(tovrin->control(选择框1), BM_SETCHECK, BST_UNCHECKED, 0);  // only hides
+    SendMessageW(tovrin->control(按钮1), BM_CLICK, 0, 0);
+    ASSERT_TRUE(host.Settle());
+    ASSERT_FALSE(IsWindowVisible(host.second));
+
+    host.Hang(3000);
+    SendMessageW(tovrin->control(显示窗口), BM_CLICK, 0, 0);  // Ctrl+1
+    SendMessageW(tovrin->control(按钮1), BM_CLICK, 0, 0);    // and the hotkey again
+    ASSERT_FALSE(IsWindowVisible(host.second)) << "the show landed while its program was busy";
+    EXPECT_NE(RecordOwnerOf(host.second), 0u) << "hidden again with no record";
+
+    tovrin = End(std::move(tovrin), *ending);
+    ASSERT_TRUE(PumpUntil([&] { return host.Answers(); }, 10000));
+    ASSERT_TRUE(host.Settle());
+    EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(host.second) != FALSE; })) << "hidden, with no way back";
+    EXPECT_TRUE(PumpUntil([&] { return RecordOwnerOf(host.second) == 0; }));
+  }
+}
+
+// Windows made see-through by the slider, two of whose programs take seconds over taking
+// the layering off: the ending waits for no program before it shows and makes opaque
+// what it can, and waits for the others all at once, so that the two cost only their own
+// windows, which keep their records for the next start.
+TEST(GiveBack, OneStuckProgramCostsTheEndingOnlyItsOwnWindow) {
+  WindowHost stuckA(L"stuck A"), stuckB(L"stuck B"), healthyC(L"healthy C"), healthyD(L"healthy D");
+  const HWND stuck[] = {stuckA.topmost, stuckB.topmost};
+  const HWND healthy[] = {healthyC.main, healthyC.tool, healthyC.second, healthyD.main, healthyD.tool, healthyD.second};
+  std::vector<std::pair<HWND, Looks>> before;
+  for (HWND window : healthy) before.push_back({window, LooksOf(window)});
+  for (HWND window : stuck) before.push_back({window, LooksOf(window)});
+
+  auto tovrin = std::make_unique<TovrinProcess>();
+  ASSERT_TRUE(tovrin->mainWindow());
+  HWND slider = tovrin->control(滑块条2);
+  for (const auto& [window, looks] : before) {
+    Designate(*tovrin, nullptr, window);
+    SendMessageW(slider, TBM_SETPOS, TRUE, 126);
+    SendMessageW(slider, WM_KEYDOWN, VK_LEFT, 0);
+    ASSERT_TRUE(PumpUntil([&, w = window] { return LayeredAlpha(w) == 125; }));
+  }
+  // The stuck windows first in the order of the desktop, as a walk of it would meet them.
+  for (HWND window : {stuck[1], stuck[0]})
+    SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+  stuckA.SlowStyleChanges(INFINITE);
+  stuckB.SlowStyleChanges(INFINITE);
+
+  tovrin = End(std::move(tovrin), kQuit);
+  for (const WindowHost* host : {&healthyC, &healthyD}) ASSERT_TRUE(host->Settle());
+  for (HWND window : healthy) {
+    const auto& looks = std::find_if(before.begin(), before.end(), [&](auto& b) { return b.first == window; })->second;
+    EXPECT_TRUE(PumpUntil([&] { return LooksOf(window) == looks; })) << LooksOf(window) << " for " << looks;
+    EXPECT_EQ(RecordOwnerOf(window), 0u);
+  }
+  for (HWND window : stuck) {
+    EXPECT_EQ(LayeredAlpha(window), 255) << "left see-through while its program was stuck";
+    EXPECT_NE(RecordOwnerOf(window), 0u) << "nothing left for the next start";
+  }
+
+  stuckA.SlowStyleChanges(0);
+  stuckB.SlowStyleChanges(0);
+  TovrinProcess next;
+  ASSERT_TRUE(next.mainWindow());
+  for (const auto& [window, looks] : before) {
+    EXPECT_TRUE(PumpUntil([&, w = window, l = looks] { return LooksOf(w) == l; })) << LooksOf(window) << " for " << looks;
+    EXPECT_TRUE(PumpUntil([&, w = window] { return RecordOwnerOf(w) == 0; }));
+  }
+}
+
+// The ending comes while the switch waits for window 1's busy program: once it answers,
+// the switch changes nothing more. Were it to go on, window 1 would be made layered at
+// alpha 0 by a call that lands after the program has gone.
+TEST(GiveBack, AnEndingWhileTheSwitchWaitsChangesNothingMore) {
+  for (const Ending* ending : {&kSessionEndsIt, &kQuit}) {
+    SCOPED_TRACE(ending->how);
+    WindowHost one(L"window 1 busy"), two(L"window 2");
+    const Looks before = LooksOf(one.main);
+    auto tovrin = std::make_unique<TovrinProcess>();
+    ASSERT_TRUE(tovrin->mainWindow());
+    Designate(*tovrin, one.main, two.main);
+    one.SlowStyleChanges(1500);  // a style change asked of it would land long after
+    one.Hang(900);
+    PostMessageW(tovrin->mainWindow(), WM_HOTKEY, kSwitchHotkeyId, 0);
+    ASSERT_TRUE(PumpUntil([&] { return !IsWindowVisible(two.main); })) << "the switch began";
+
+    tovrin = End(std::move(tovrin), *ending);
+    ASSERT_TRUE(PumpUntil([&] { return one.Answers() && !one.InStyleChange(); }, 10000));
+    ASSERT_TRUE(one.Settle());
+    EXPECT_EQ(LooksOf(one.main), before);
+    EXPECT_FALSE(IsZoomed(one.main));
+    EXPECT_EQ(RecordOwnerOf(one.main), 0u);
+    EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(two.main) != FALSE; }));
+  }
 }
 
 }  // namespace

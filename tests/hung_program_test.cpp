@@ -92,10 +92,12 @@ TEST_F(HungProgramTest, BusyProgramsAreWaitedForNotRefused) {
     const char* name;
     DWORD oneBusy, twoBusy;  // milliseconds
     bool sliderFirst;        // the slider was moved on window 2 while its program hung
+    DWORD oneSlowStyle;      // window 1's program takes that long over each style change
   } cases[] = {
-      {"window 2 busy for 400 ms", 0, 400, false},
-      {"window 1 busy for 600 ms", 600, 0, false},
-      {"window 2 hung, after the slider was moved on it", 0, 3000, true},
+      {"window 2 busy for 400 ms", 0, 400, false, 0},
+      {"window 1 busy for 600 ms", 600, 0, false, 0},
+      {"window 2 hung, after the slider was moved on it", 0, 3000, true, 0},
+      {"window 1 slow over each style change, 500 ms", 0, 0, false, 500},
   };
   HWND slider = tovrin.control(滑块条2);
   for (const auto& c : cases) {
@@ -106,9 +108,11 @@ TEST_F(HungProgramTest, BusyProgramsAreWaitedForNotRefused) {
       PostMessageW(slider, WM_KEYDOWN, VK_LEFT, 0);
       ASSERT_TRUE(PumpUntil([&] { return SendMessageW(slider, TBM_GETPOS, 0, 0) == 254; }));
     }
+    if (c.oneSlowStyle) one.SlowStyleChanges(c.oneSlowStyle);
     if (c.oneBusy) one.Hang(c.oneBusy);
     PressKeys({VK_OEM_3});
-    EXPECT_TRUE(PumpUntil([&] { return Status() == L""; })) << "the fade completed";
+    EXPECT_TRUE(PumpUntil([&] { return Status() == L""; }, 10000)) << "the fade completed";
+    if (c.oneSlowStyle) one.SlowStyleChanges(0);
     EXPECT_TRUE(IsZoomed(one.main));
     EXPECT_EQ(LayeredAlpha(one.main), -1) << "window 1 got its own layering back";
     ASSERT_TRUE(PumpUntil([&] { return two.Answers(); }, 8000));

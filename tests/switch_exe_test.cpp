@@ -17,7 +17,8 @@
 
 namespace {
 
-constexpr WPARAM kSwitchHotkeyId = 33002;  // Ctrl+1 is registered first, as 33001
+constexpr WPARAM kShowHotkeyId = 33001;    // Ctrl+1 is registered first
+constexpr WPARAM kSwitchHotkeyId = 33002;
 constexpr wchar_t kBefore[] = L"before the switch";
 
 class SwitchExeTest : public testing::Test {
@@ -30,6 +31,12 @@ class SwitchExeTest : public testing::Test {
   void Steps(int steps) { SendMessageW(tovrin.control(滑块条1), TBM_SETPOS, TRUE, steps); }
   void Click(int button) { SendMessageW(tovrin.control(button), BM_CLICK, 0, 0); }  // returns when it is done
   std::wstring Status() const { return ControlText(tovrin.control(标签10)); }
+  // Replaces an edit box's text by keys posted to it, in turn with the messages posted
+  // before them.
+  static void PostText(HWND edit, const std::wstring& text) {
+    PostMessageW(edit, EM_SETSEL, 0, -1);
+    for (wchar_t ch : text) PostMessageW(edit, WM_CHAR, ch, 0);
+  }
   // Whether a is above b in the z-order.
   static bool Above(HWND a, HWND b) {
     for (HWND w = GetWindow(a, GW_HWNDNEXT); w; w = GetWindow(w, GW_HWNDNEXT))
@@ -187,6 +194,46 @@ TEST_F(SwitchExeTest, APressAsTheFadeEndsIsTheNextSwitch) {
   EXPECT_TRUE(PumpUntil([&] { return Status() == L"" && LayeredAlpha(host.main) == -1; }, 10000));
   EXPECT_TRUE(IsZoomed(host.second));
   EXPECT_TRUE(PumpUntil([&] { return LayeredAlpha(host.second) == -1; }));
+}
+
+// A press kept for once the switch is over gives way to what the user did after it:
+// Ctrl+1 brought window 2 back, or another window 2 was designated. Each is posted
+// behind the press, as the user's keys and clicks come.
+TEST_F(SwitchExeTest, APressKeptForLaterGivesWayToTheUsersLaterWord) {
+  const struct {
+    const char* name;
+    bool ctrlOne;  // else another window 2 is designated
+  } cases[] = {{"Ctrl+1 after the press", true}, {"another window 2 designated after the press", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Designate(host.second, host.tool);
+    Steps(30);
+    SetControlText(tovrin.control(标签10), kBefore);
+    PostMessageW(tovrin.control(按钮1), BM_CLICK, 0, 0);
+    ASSERT_TRUE(PumpUntil([&] {
+      const int alpha = LayeredAlpha(host.second);
+      return alpha > 0 && alpha < 200;
+    })) << "the fade is under way";
+    host.SlowStyleChanges(800);  // taking the layering off again keeps the program busy
+    ASSERT_TRUE(PumpUntil([&] { return host.InStyleChange(); }, 10000)) << "the switch is giving window 1 back";
+
+    PostMessageW(tovrin.mainWindow(), WM_HOTKEY, kSwitchHotkeyId, 0);
+    HWND two = host.tool;
+    if (c.ctrlOne) {
+      PostMessageW(tovrin.mainWindow(), WM_HOTKEY, kShowHotkeyId, 0);
+    } else {
+      two = host.main;
+      PostText(tovrin.control(编辑框4), std::to_wstring(HandleValue(two)));
+    }
+    host.SlowStyleChanges(0);
+    // A kept switch starts as soon as this one ends, with the hide of window 2.
+    ASSERT_TRUE(PumpUntil([&] { return Status() == L""; }, 10000)) << "the switch ended";
+    ASSERT_TRUE(host.Settle());
+    EXPECT_TRUE(IsWindowVisible(two)) << "hidden by a switch the user had taken back";
+    ShowWindow(host.tool, SW_SHOWNOACTIVATE);
+    ShowWindow(host.second, SW_RESTORE);
+    ASSERT_TRUE(host.Settle());
+  }
 }
 
 // Window 2 painted by its own program with UpdateLayeredWindow would stop drawing for
