@@ -41,8 +41,10 @@ constexpr DWORD kSwitchStopMilliseconds = 300;
 // had and without a walk of the whole desktop, whose time grows with every window of
 // every program. Written on the GUI thread only; read by an ending on any thread. Past
 // its size, the endings walk the desktop instead.
+// The table comes from the system when it is first needed, on the GUI thread, and is
+// never given back; it takes no room in the program file.
 constexpr int kKnownWindows = 256;
-HWND volatile knownWindows[kKnownWindows];
+HWND volatile* knownWindows = nullptr;
 volatile LONG knownCount = 0;
 volatile LONG knownOverflowed = 0;
 int lookedAt = 0;
@@ -50,6 +52,12 @@ int lookedAt = 0;
 bool HasRecord(HWND window);
 
 void Remember(HWND window) {
+  if (!knownWindows)
+    knownWindows = static_cast<HWND*>(VirtualAlloc(nullptr, sizeof(HWND) * kKnownWindows, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+  if (!knownWindows) {
+    InterlockedExchange(&knownOverflowed, 1);  // the endings walk the desktop instead
+    return;
+  }
   const LONG count = knownCount;
   for (LONG i = 0; i < count; ++i)
     if (knownWindows[i] == window) return;
@@ -305,8 +313,8 @@ void ForEachKnownRecord(Act act) {
   auto visit = [&act](HWND window, DWORD changedBy, DWORD hiddenBy) {
     if (changedBy || hiddenBy) act(window, changedBy, hiddenBy);
   };
-  if (knownOverflowed) {
-    lookedAt = ForEachRecordedWindow(act);
+  if (knownOverflowed || !knownWindows) {
+    lookedAt = knownOverflowed ? ForEachRecordedWindow(act) : 0;
     return;
   }
   const LONG count = knownCount;

@@ -5,7 +5,8 @@ namespace {
 constexpr int kThreads = 4;
 constexpr SIZE_T kThreadStack = 64 * 1024;
 // Every call ever asked keeps its entry: a thread that comes back late from an earlier
-// ending's call marks only that call's entry, never one of a later ending's.
+// ending's call marks only that call's entry, never one of a later ending's. The entries
+// are taken from the system with the threads, not kept in the program file.
 constexpr int kEntries = 1024;
 
 struct Entry {
@@ -15,7 +16,7 @@ struct Entry {
   volatile LONG taken;
   volatile LONG returned;
 };
-Entry entries[kEntries];
+Entry* entries = nullptr;
 volatile LONG entryCount = 0;  // entries handed out to callers
 HANDLE work = nullptr;         // a semaphore: released once per entry ready
 
@@ -43,6 +44,8 @@ bool AllReturned(LONG first, int count) {
 
 void PrepareEndingCalls() {
   if (work) return;
+  entries = static_cast<Entry*>(VirtualAlloc(nullptr, sizeof(Entry) * kEntries, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+  if (!entries) return;
   work = CreateSemaphoreW(nullptr, 0, kEntries, nullptr);
   if (!work) return;
   for (int i = 0; i < kThreads; ++i)
