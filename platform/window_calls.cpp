@@ -147,7 +147,13 @@ DWORD WINAPI Serve(void* parameter) {
   return 0;
 }
 
-void Enqueue(const std::shared_ptr<Lane>& lane, std::shared_ptr<Call> call) {
+bool threadCreationFails = false;  // for tests
+
+// Queues the call for the lane's helper thread, starting one when none serves it. False
+// when no thread can be had: the call is then taken back and not made at all. Made here
+// instead, a call that waits for a hung program would freeze the GUI thread, and every
+// hotkey with it.
+bool Enqueue(const std::shared_ptr<Lane>& lane, std::shared_ptr<Call> call) {
   bool start = false;
   {
     Lock held(lane->lock);
@@ -158,25 +164,24 @@ void Enqueue(const std::shared_ptr<Lane>& lane, std::shared_ptr<Call> call) {
   }
   if (!start) {
     SetEvent(lane->wake.get());
-    return;
+    return true;
   }
   auto* hold = new std::shared_ptr<Lane>(lane);
-  if (HANDLE thread = CreateThread(nullptr, kHelperStack, Serve, hold, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr)) {
+  HANDLE thread = threadCreationFails ? nullptr
+                                      : CreateThread(nullptr, kHelperStack, Serve, hold,
+                                                     STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+  if (thread) {
     CloseHandle(thread);
-    return;
+    return true;
   }
-  // No thread to be had: make the calls here, as the program did before it had helpers.
   delete hold;
-  std::deque<std::shared_ptr<Call>> calls;
-  {
-    Lock held(lane->lock);
-    calls.swap(lane->queued);
-    lane->served = false;
-  }
-  for (auto& pending : calls) {
-    pending->run();
-    Finish(*lane, *pending);
-  }
+  // A lane no thread served had nothing queued: the call taken back leaves it as it was.
+  Lock held(lane->lock);
+  lane->queued.pop_back();
+  --lane->inFlight;
+  lane->Counted(-1);
+  lane->served = false;
+  return false;
 }
 
 // A window of this thread answers as soon as we call; a window that is gone makes
@@ -195,8 +200,7 @@ bool CallWaiting(HWND window, std::function<void()> call, DWORD milliseconds, bo
   const bool wait = evenBehindUnanswered || !lane->unanswered;
   if (wait) queued->done.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
   const std::shared_ptr<Call> mine = queued;
-  Enqueue(lane, std::move(queued));
-  if (!wait || !mine->done) return false;
+  if (!Enqueue(lane, std::move(queued)) || !wait || !mine->done) return false;
   if (WaitDispatching(mine->done.get(), milliseconds)) return true;
   lane->unanswered = true;
   if (WaitForSingleObject(mine->done.get(), 0) != WAIT_OBJECT_0) return false;
@@ -223,18 +227,22 @@ bool CallInTurn(HWND window, std::function<void()> call) {
   }
   auto queued = std::make_shared<Call>();
   queued->run = std::move(call);
-  Enqueue(lane, std::move(queued));
-  return false;
+  const std::shared_ptr<Call> mine = queued;
+  if (Enqueue(lane, std::move(queued))) return false;
+  // No thread served the lane, so what was on its way has landed: nothing to keep in
+  // turn with, and this call never waits.
+  mine->run();
+  return true;
 }
 
-void CallWithoutWaiting(HWND window, std::function<void()> call) {
+bool CallWithoutWaiting(HWND window, std::function<void()> call) {
   if (CannotWait(window)) {
     call();
-    return;
+    return true;
   }
   auto queued = std::make_shared<Call>();
   queued->run = std::move(call);
-  Enqueue(LaneOf(window), std::move(queued));
+  return Enqueue(LaneOf(window), std::move(queued));
 }
 
 namespace {
@@ -335,3 +343,5 @@ bool CallWithinWithoutMemory(HWND window, void (*call)(HWND window), DWORD milli
   SetEvent(readyGo);
   return WaitForSingleObject(readyDone, milliseconds) == WAIT_OBJECT_0;
 }
+
+void FailThreadCreationForTests(bool fail) { threadCreationFails = fail; }

@@ -126,4 +126,42 @@ TEST_F(WindowCallsTest, ACallWithoutMemoryIsWaitedForNoLongerThanAsked) {
   EXPECT_EQ(ExStyleWithoutEdge(host.second) & WS_EX_ACCEPTFILES, WS_EX_ACCEPTFILES);
 }
 
+// Thread creation fails for as long as the object lives.
+class NoThreads {
+ public:
+  NoThreads() { FailThreadCreationForTests(true); }
+  ~NoThreads() { FailThreadCreationForTests(false); }
+  NoThreads(const NoThreads&) = delete;
+  NoThreads& operator=(const NoThreads&) = delete;
+};
+
+// With no thread to be had, a call that may wait for the program is not made at all: on
+// this thread a program busy in its style change would hold us until it is done.
+TEST_F(WindowCallsTest, WithoutAThreadACallThatMayWaitIsNotMade) {
+  const struct {
+    const char* name;
+    bool (*make)(HWND, std::function<void()>);
+  } cases[] = {
+      {"CallWithin", CallWithin},
+      {"CallWithoutWaiting", CallWithoutWaiting},
+  };
+  host.SlowStyleChanges(1500);
+  {
+    const NoThreads noThreads;
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      EXPECT_FALSE(c.make(host.main, [this] { AcceptFiles(host.main); }));
+      EXPECT_EQ(ExStyleWithoutEdge(host.main) & WS_EX_ACCEPTFILES, 0) << "not made here";
+      EXPECT_FALSE(CallsOnTheirWay(host.main));
+    }
+  }
+  ASSERT_TRUE(host.Settle());
+  EXPECT_EQ(ExStyleWithoutEdge(host.main) & WS_EX_ACCEPTFILES, 0) << "nor later";
+
+  host.SlowStyleChanges(0);
+  EXPECT_TRUE(CallWithoutWaiting(host.main, [this] { AcceptFiles(host.main); })) << "once a thread can be had";
+  EXPECT_TRUE(WindowAnswersWithin(host.main, 10000));
+  EXPECT_EQ(ExStyleWithoutEdge(host.main) & WS_EX_ACCEPTFILES, WS_EX_ACCEPTFILES);
+}
+
 }  // namespace
