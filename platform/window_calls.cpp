@@ -1,9 +1,11 @@
 #include "platform/window_calls.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <deque>
 #include <map>
 #include <memory>
+#include <new>
 
 #include "platform/events.h"
 #include "platform/win_handles.h"
@@ -22,16 +24,42 @@ struct InFlight {
   std::atomic<LONG> calls{0};
   std::atomic<DWORD> servingThread{0};  // the helper thread making its calls
 };
-constexpr int kTrackedWindows = 64;
-InFlight inFlight[kTrackedWindows];
-std::atomic<LONG> untracked{0};  // calls of windows that found no free slot
 
+// The slots come in blocks, as many as windows have calls on their way at once. A block
+// is added on the GUI thread when all are taken, linked in once made, and never freed,
+// so that any thread may walk the chain at any time.
+struct SlotBlock {
+  InFlight slots[64];
+  std::atomic<SlotBlock*> next{nullptr};
+};
+SlotBlock firstSlots;
+
+// A slot for the window, or none when no block can be had: then no call of it is made.
 InFlight* TakeSlot(HWND window) {
-  for (InFlight& slot : inFlight) {
-    HWND none = nullptr;
-    if (slot.calls == 0 && slot.window.compare_exchange_strong(none, window)) return &slot;
+  SlotBlock* last = nullptr;
+  for (SlotBlock* block = &firstSlots; block; block = block->next) {
+    for (InFlight& slot : block->slots) {
+      HWND none = nullptr;
+      if (slot.calls == 0 && slot.window.compare_exchange_strong(none, window)) return &slot;
+    }
+    last = block;
   }
-  return nullptr;
+  // Not new (std::nothrow): the library's would bring its exception runtime along.
+  void* memory = std::calloc(1, sizeof(SlotBlock));
+  if (!memory) return nullptr;
+  auto* added = new (memory) SlotBlock;
+  added->slots[0].window = window;
+  last->next = added;
+  return &added->slots[0];
+}
+
+// Whether any slot is such, walking the chain as it stands.
+template <typename Condition>
+bool AnySlot(Condition condition) {
+  for (const SlotBlock* block = &firstSlots; block; block = block->next)
+    for (const InFlight& slot : block->slots)
+      if (condition(slot)) return true;
+  return false;
 }
 
 class Lock {
@@ -59,11 +87,7 @@ struct Lane {
   bool served = false;                       // a helper thread serves the queue; under lock
   UniqueHandle wake{CreateEventW(nullptr, FALSE, FALSE, nullptr)};
   std::atomic<bool> unanswered{false};  // a wait ran out and no call has ended since
-  InFlight* slot = nullptr;             // none when all were taken
-
-  void Counted(LONG change) {
-    (slot ? slot->calls : untracked) += change;
-  }
+  InFlight* slot = nullptr;             // none when no block of slots could be had
 };
 
 // GUI thread only. Never destroyed: a helper thread may still wait for a hung program
@@ -97,10 +121,9 @@ std::shared_ptr<Lane> LaneOf(HWND window) {
     it = lanes.erase(it);
   }
   auto& lane = lanes[window];
-  if (!lane) {
-    lane = std::make_shared<Lane>();
-    lane->slot = TakeSlot(window);
-  }
+  if (!lane) lane = std::make_shared<Lane>();
+  // A lane without a slot has made no call: it may get one now.
+  if (!lane->slot) lane->slot = TakeSlot(window);
   return lane;
 }
 
@@ -108,7 +131,7 @@ void Finish(Lane& lane, Call& call) {
   {
     Lock held(lane.lock);
     --lane.inFlight;
-    lane.Counted(-1);
+    --lane.slot->calls;
   }
   // The event before the flag: a waiter that gave up just now finds one or the other.
   if (call.done) SetEvent(call.done.get());
@@ -137,13 +160,14 @@ std::shared_ptr<Call> Next(Lane& lane) {
 DWORD WINAPI Serve(void* parameter) {
   const std::unique_ptr<std::shared_ptr<Lane>> hold(static_cast<std::shared_ptr<Lane>*>(parameter));
   Lane& lane = **hold;
-  if (lane.slot) lane.slot->servingThread = GetCurrentThreadId();
+  lane.slot->servingThread = GetCurrentThreadId();
   while (std::shared_ptr<Call> call = Next(lane)) {
     call->run();
     Finish(lane, *call);
   }
   // Unless the slot went to another window's lane meanwhile, with a thread of its own.
-  if (DWORD self = GetCurrentThreadId(); lane.slot) lane.slot->servingThread.compare_exchange_strong(self, 0);
+  DWORD self = GetCurrentThreadId();
+  lane.slot->servingThread.compare_exchange_strong(self, 0);
   return 0;
 }
 
@@ -154,12 +178,14 @@ bool threadCreationFails = false;  // for tests
 // instead, a call that waits for a hung program would freeze the GUI thread, and every
 // hotkey with it.
 bool Enqueue(const std::shared_ptr<Lane>& lane, std::shared_ptr<Call> call) {
+  // A call no one could know to be on its way is not made either.
+  if (!lane->slot) return false;
   bool start = false;
   {
     Lock held(lane->lock);
     lane->queued.push_back(std::move(call));
     ++lane->inFlight;
-    lane->Counted(+1);
+    ++lane->slot->calls;
     if (!lane->served) lane->served = start = true;
   }
   if (!start) {
@@ -179,7 +205,7 @@ bool Enqueue(const std::shared_ptr<Lane>& lane, std::shared_ptr<Call> call) {
   Lock held(lane->lock);
   lane->queued.pop_back();
   --lane->inFlight;
-  lane->Counted(-1);
+  --lane->slot->calls;
   lane->served = false;
   return false;
 }
@@ -285,18 +311,13 @@ bool OthersOnTheirWay(const InFlight& slot) {
 }  // namespace
 
 bool CallsOnTheirWay(HWND window) {
-  if (untracked > 0) return true;
-  for (const InFlight& slot : inFlight)
-    if (slot.window == window && OthersOnTheirWay(slot)) return true;
-  return false;
+  return AnySlot([window](const InFlight& slot) { return slot.window == window && OthersOnTheirWay(slot); });
 }
 
 bool WaitForCallsToLand(DWORD milliseconds) {
   const DWORD start = GetTickCount();
   for (;;) {
-    bool any = untracked > 0;
-    for (const InFlight& slot : inFlight) any = any || OthersOnTheirWay(slot);
-    if (!any) return true;
+    if (!AnySlot(OthersOnTheirWay)) return true;
     if (GetTickCount() - start >= milliseconds) return false;
     Sleep(5);
   }

@@ -6,7 +6,8 @@
 // waits, dispatching its messages, and gives up waiting at a deadline. A call that was
 // not answered in time still runs when the program answers again, and later calls for
 // the same window queue behind it, so they reach the window in the order they were made.
-// With no helper thread to be had, such a call is not made at all.
+// With no helper thread to be had, or no memory to note it in as on its way, such a call
+// is not made at all.
 // The helper threads make platform calls only; the program's state stays on the GUI
 // thread.
 #pragma once
@@ -21,8 +22,8 @@ constexpr DWORD kAnswerDeadlineMilliseconds = 250;
 // Runs the call and tells whether it ran within the deadline. A window of this thread
 // (or no window at all) cannot make it wait: the call is made at once. Otherwise it is
 // made on the window's helper thread; when an earlier call for the window is still
-// unanswered it is only queued and the answer is false at once. When no helper thread
-// can be had, the call is not made at all, and the answer is false.
+// unanswered it is only queued and the answer is false at once. When it cannot be made
+// on a helper thread, it is not made at all, and the answer is false.
 bool CallWithin(HWND window, std::function<void()> call);
 
 // For calls that never wait for the window's program (SetLayeredWindowAttributes,
@@ -33,7 +34,7 @@ bool CallInTurn(HWND window, std::function<void()> call);
 
 // For calls that may wait for the window's program but need no answer now: always made
 // on the window's helper thread, behind what is queued there. Never waits. False when no
-// helper thread can be had: the call is then not made at all.
+// helper thread can make it: the call is then not made at all.
 bool CallWithoutWaiting(HWND window, std::function<void()> call);
 
 // Whether the window's program takes its messages now: no call of ours still waits for

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -124,6 +125,46 @@ TEST_F(WindowCallsTest, ACallWithoutMemoryIsWaitedForNoLongerThanAsked) {
   EXPECT_TRUE(PumpUntil([&] { return (ExStyleWithoutEdge(host.main) & WS_EX_ACCEPTFILES) != 0; }));
   EXPECT_TRUE(PumpUntil([&] { return CallWithinWithoutMemory(host.second, AcceptFiles, 300); })) << "free again";
   EXPECT_EQ(ExStyleWithoutEdge(host.second) & WS_EX_ACCEPTFILES, WS_EX_ACCEPTFILES);
+}
+
+// A gate the helper threads' calls wait at, opened at the latest when it goes: a call
+// still waiting then must not hold its thread, or its host, past the test.
+class Gate {
+ public:
+  std::function<void()> Waiting() const {
+    return [event = event_] { WaitForSingleObject(event->get(), INFINITE); };
+  }
+  void Open() const { SetEvent(event_->get()); }
+  ~Gate() { Open(); }
+
+ private:
+  std::shared_ptr<UniqueHandle> event_ = std::make_shared<UniqueHandle>(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+};
+
+// Some 130 windows, every one but the last with a call of ours on its way: more than the
+// slots set aside at start hold, twice over. Each is still known busy or idle for itself.
+TEST(WindowCallsManyWindowsTest, CallsOnTheirWayAreKnownForEachOfManyWindows) {
+  std::vector<std::unique_ptr<WindowHost>> hosts;
+  std::vector<HWND> windows;
+  while (windows.size() < 130) {
+    hosts.push_back(std::make_unique<WindowHost>(L"many windows"));
+    const WindowHost& host = *hosts.back();
+    ASSERT_NE(host.main, nullptr);
+    windows.insert(windows.end(), {host.main, host.child, host.owned, host.tool, host.second, host.layered,
+                                   host.painted, host.hiddenOwner, host.ownedByHidden, host.topmost});
+  }
+  const HWND idle = windows.back();  // of a program that has calls of ours on their way to its other windows
+  windows.pop_back();
+
+  const Gate gate;
+  for (HWND window : windows) EXPECT_TRUE(CallWithoutWaiting(window, gate.Waiting()));
+  for (size_t i = 0; i < windows.size(); ++i) EXPECT_TRUE(CallsOnTheirWay(windows[i])) << "window " << i;
+  EXPECT_FALSE(CallsOnTheirWay(idle));
+  EXPECT_FALSE(WaitForCallsToLand(0));
+
+  gate.Open();
+  EXPECT_TRUE(WaitForCallsToLand(10000));
+  for (size_t i = 0; i < windows.size(); ++i) EXPECT_FALSE(CallsOnTheirWay(windows[i])) << "window " << i;
 }
 
 // Thread creation fails for as long as the object lives.
