@@ -1,6 +1,7 @@
 #include "platform/window_calls.h"
 
 #include <atomic>
+#include <climits>
 #include <cstdlib>
 #include <deque>
 #include <map>
@@ -325,20 +326,44 @@ bool WaitForCallsToLand(DWORD milliseconds) {
 
 namespace {
 
-// The thread for the endings' calls, waiting from the start for one call at a time.
+// The thread for the endings' calls, waiting from the start for one call at a time. A
+// caller that waits holds it until it has seen its call return, so no one else's call
+// is made, or returns, meanwhile; one that gave up hands the hold to the thread, which
+// lets go once that call has returned. Each call has a number, and a caller is told of
+// its own by that: the event only wakes it to look.
 HANDLE readyThread = nullptr;
 HANDLE readyGo = nullptr, readyDone = nullptr;
 void (*volatile readyCall)(HWND) = nullptr;
 HWND volatile readyWindow = nullptr;
-volatile LONG readyHeld = 0;
+LONG readyNumber = 0;  // of the call given to the thread last; written by its holder
+std::atomic<LONG> readyReturned{0};  // of the call that returned last
+// Free, held by a caller that waits, or held for a call whose caller gave up: its number.
+constexpr LONG kFree = 0, kCallerWaits = -1;
+std::atomic<LONG> readyHeld{kFree};
+void (*volatile readyFreedHook)() = nullptr;  // for tests
 
 DWORD WINAPI ServeReady(void*) {
   for (;;) {
     WaitForSingleObject(readyGo, INFINITE);
+    const LONG number = readyNumber;
     readyCall(readyWindow);
-    InterlockedExchange(&readyHeld, 0);
+    readyReturned = number;
     SetEvent(readyDone);
+    LONG gaveUp = number;
+    if (readyHeld.compare_exchange_strong(gaveUp, kFree) && readyFreedHook) readyFreedHook();
   }
+}
+
+// Whether the call of that number returns within that time. The event may be left over
+// from a call whose caller had gone: the number tells.
+bool ReturnedWithin(LONG number, DWORD milliseconds) {
+  const DWORD start = GetTickCount();
+  while (readyReturned != number) {
+    const DWORD spent = GetTickCount() - start;
+    if (spent >= milliseconds) return false;
+    WaitForSingleObject(readyDone, milliseconds - spent);
+  }
+  return true;
 }
 
 }  // namespace
@@ -346,7 +371,7 @@ DWORD WINAPI ServeReady(void*) {
 void PrepareCallsWithoutMemory() {
   if (readyThread) return;
   readyGo = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-  readyDone = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  readyDone = CreateEventW(nullptr, FALSE, FALSE, nullptr);
   if (readyGo && readyDone)
     readyThread = CreateThread(nullptr, kHelperStack, ServeReady, nullptr, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
 }
@@ -357,12 +382,23 @@ bool CallWithinWithoutMemory(HWND window, void (*call)(HWND window), DWORD milli
     return true;
   }
   // Held by a call that never came back: its program still hangs.
-  if (!readyThread || InterlockedCompareExchange(&readyHeld, 1, 0) != 0) return false;
+  LONG wasFree = kFree;
+  if (!readyThread || !readyHeld.compare_exchange_strong(wasFree, kCallerWaits)) return false;
+  const LONG number = readyNumber = readyNumber % LONG_MAX + 1;  // neither free nor waiting
   readyCall = call;
   readyWindow = window;
-  ResetEvent(readyDone);
   SetEvent(readyGo);
-  return WaitForSingleObject(readyDone, milliseconds) == WAIT_OBJECT_0;
+  if (ReturnedWithin(number, milliseconds)) {
+    readyHeld = kFree;
+    return true;
+  }
+  // The thread lets go once the call returns; if it has returned just now, we do.
+  readyHeld = number;
+  if (readyReturned != number) return false;
+  LONG handedOver = number;
+  readyHeld.compare_exchange_strong(handedOver, kFree);
+  return true;
 }
 
 void FailThreadCreationForTests(bool fail) { threadCreationFails = fail; }
+void SetPreparedThreadFreedHookForTests(void (*hook)()) { readyFreedHook = hook; }

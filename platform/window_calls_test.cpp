@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/test_support.h"
@@ -203,6 +205,54 @@ TEST_F(WindowCallsTest, WithoutAThreadACallThatMayWaitIsNotMade) {
   EXPECT_TRUE(CallWithoutWaiting(host.main, [this] { AcceptFiles(host.main); })) << "once a thread can be had";
   EXPECT_TRUE(WindowAnswersWithin(host.main, 10000));
   EXPECT_EQ(ExStyleWithoutEdge(host.main) & WS_EX_ACCEPTFILES, WS_EX_ACCEPTFILES);
+}
+
+// The prepared thread's calls for the next test, each held until the test lets it return.
+struct ReadyRounds {
+  UniqueHandle firstMayReturn{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+  UniqueHandle secondMayReturn{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+  UniqueHandle freed{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+  UniqueHandle secondCalling{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+  std::atomic<bool> held{false};
+};
+ReadyRounds rounds;  // for the life of the process: the prepared thread may call on it late
+
+void FirstCall(HWND) { WaitForSingleObject(rounds.firstMayReturn.get(), INFINITE); }
+void SecondCall(HWND) { WaitForSingleObject(rounds.secondMayReturn.get(), INFINITE); }
+
+// Holds the prepared thread, once, where it has just been let go of, while the second
+// caller takes it: no scheduling of Wine's stops a thread there, so the test does, through
+// the hook. A second caller slower than the pause meets nothing: the test then shows less,
+// but cannot fail for it.
+void HoldWhereFreed() {
+  if (rounds.held.exchange(true)) return;
+  SetEvent(rounds.freed.get());
+  WaitForSingleObject(rounds.secondCalling.get(), 5000);
+  Sleep(200);
+}
+
+// A caller that takes the thread just as it is let go of after a call whose wait ran
+// out hears of its own call, not of that one.
+TEST_F(WindowCallsTest, ACallWithoutMemoryIsToldOfItsOwnCallOnly) {
+  PrepareCallsWithoutMemory();
+  SetPreparedThreadFreedHookForTests(HoldWhereFreed);
+
+  EXPECT_FALSE(CallWithinWithoutMemory(host.main, FirstCall, 200));
+  bool secondTold = true;
+  std::thread second([&] {
+    WaitForSingleObject(rounds.freed.get(), 10000);
+    SetEvent(rounds.secondCalling.get());
+    secondTold = CallWithinWithoutMemory(host.second, SecondCall, 1000);
+    SetEvent(rounds.secondMayReturn.get());
+  });
+  SetEvent(rounds.firstMayReturn.get());
+  second.join();
+  EXPECT_FALSE(secondTold) << "its call had not returned";
+
+  // Free again once the second call has returned, for a call told of when it returns.
+  EXPECT_TRUE(PumpUntil([&] { return CallWithinWithoutMemory(host.second, AcceptFiles, 10000); }));
+  EXPECT_EQ(ExStyleWithoutEdge(host.second) & WS_EX_ACCEPTFILES, WS_EX_ACCEPTFILES);
+  SetPreparedThreadFreedHookForTests(nullptr);
 }
 
 }  // namespace
