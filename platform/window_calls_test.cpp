@@ -214,6 +214,12 @@ struct ReadyRounds {
   UniqueHandle freed{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
   UniqueHandle secondCalling{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
   std::atomic<bool> held{false};
+
+  void Start() {
+    for (const UniqueHandle* event : {&firstMayReturn, &secondMayReturn, &freed, &secondCalling})
+      ResetEvent(event->get());
+    held = false;
+  }
 };
 ReadyRounds rounds;  // for the life of the process: the prepared thread may call on it late
 
@@ -235,6 +241,7 @@ void HoldWhereFreed() {
 // out hears of its own call, not of that one.
 TEST_F(WindowCallsTest, ACallWithoutMemoryIsToldOfItsOwnCallOnly) {
   PrepareCallsWithoutMemory();
+  rounds.Start();
   SetPreparedThreadFreedHookForTests(HoldWhereFreed);
 
   EXPECT_FALSE(CallWithinWithoutMemory(host.main, FirstCall, 200));
