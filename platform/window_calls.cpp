@@ -1,9 +1,12 @@
 #include "platform/window_calls.h"
 
 #include <atomic>
+#include <climits>
+#include <cstdlib>
 #include <deque>
 #include <map>
 #include <memory>
+#include <new>
 
 #include "platform/events.h"
 #include "platform/win_handles.h"
@@ -22,16 +25,42 @@ struct InFlight {
   std::atomic<LONG> calls{0};
   std::atomic<DWORD> servingThread{0};  // the helper thread making its calls
 };
-constexpr int kTrackedWindows = 64;
-InFlight inFlight[kTrackedWindows];
-std::atomic<LONG> untracked{0};  // calls of windows that found no free slot
 
+// The slots come in blocks, as many as windows have calls on their way at once. A block
+// is added on the GUI thread when all are taken, linked in once made, and never freed,
+// so that any thread may walk the chain at any time.
+struct SlotBlock {
+  InFlight slots[64];
+  std::atomic<SlotBlock*> next{nullptr};
+};
+SlotBlock firstSlots;
+
+// A slot for the window, or none when no block can be had: then no call of it is made.
 InFlight* TakeSlot(HWND window) {
-  for (InFlight& slot : inFlight) {
-    HWND none = nullptr;
-    if (slot.calls == 0 && slot.window.compare_exchange_strong(none, window)) return &slot;
+  SlotBlock* last = nullptr;
+  for (SlotBlock* block = &firstSlots; block; block = block->next) {
+    for (InFlight& slot : block->slots) {
+      HWND none = nullptr;
+      if (slot.calls == 0 && slot.window.compare_exchange_strong(none, window)) return &slot;
+    }
+    last = block;
   }
-  return nullptr;
+  // Not new (std::nothrow): the library's would bring its exception runtime along.
+  void* memory = std::calloc(1, sizeof(SlotBlock));
+  if (!memory) return nullptr;
+  auto* added = new (memory) SlotBlock;
+  added->slots[0].window = window;
+  last->next = added;
+  return &added->slots[0];
+}
+
+// Whether any slot is such, walking the chain as it stands.
+template <typename Condition>
+bool AnySlot(Condition condition) {
+  for (const SlotBlock* block = &firstSlots; block; block = block->next)
+    for (const InFlight& slot : block->slots)
+      if (condition(slot)) return true;
+  return false;
 }
 
 class Lock {
@@ -59,11 +88,7 @@ struct Lane {
   bool served = false;                       // a helper thread serves the queue; under lock
   UniqueHandle wake{CreateEventW(nullptr, FALSE, FALSE, nullptr)};
   std::atomic<bool> unanswered{false};  // a wait ran out and no call has ended since
-  InFlight* slot = nullptr;             // none when all were taken
-
-  void Counted(LONG change) {
-    (slot ? slot->calls : untracked) += change;
-  }
+  InFlight* slot = nullptr;             // none when no block of slots could be had
 };
 
 // GUI thread only. Never destroyed: a helper thread may still wait for a hung program
@@ -97,10 +122,9 @@ std::shared_ptr<Lane> LaneOf(HWND window) {
     it = lanes.erase(it);
   }
   auto& lane = lanes[window];
-  if (!lane) {
-    lane = std::make_shared<Lane>();
-    lane->slot = TakeSlot(window);
-  }
+  if (!lane) lane = std::make_shared<Lane>();
+  // A lane without a slot has made no call: it may get one now.
+  if (!lane->slot) lane->slot = TakeSlot(window);
   return lane;
 }
 
@@ -108,7 +132,7 @@ void Finish(Lane& lane, Call& call) {
   {
     Lock held(lane.lock);
     --lane.inFlight;
-    lane.Counted(-1);
+    --lane.slot->calls;
   }
   // The event before the flag: a waiter that gave up just now finds one or the other.
   if (call.done) SetEvent(call.done.get());
@@ -137,46 +161,54 @@ std::shared_ptr<Call> Next(Lane& lane) {
 DWORD WINAPI Serve(void* parameter) {
   const std::unique_ptr<std::shared_ptr<Lane>> hold(static_cast<std::shared_ptr<Lane>*>(parameter));
   Lane& lane = **hold;
-  if (lane.slot) lane.slot->servingThread = GetCurrentThreadId();
+  lane.slot->servingThread = GetCurrentThreadId();
   while (std::shared_ptr<Call> call = Next(lane)) {
     call->run();
     Finish(lane, *call);
   }
   // Unless the slot went to another window's lane meanwhile, with a thread of its own.
-  if (DWORD self = GetCurrentThreadId(); lane.slot) lane.slot->servingThread.compare_exchange_strong(self, 0);
+  DWORD self = GetCurrentThreadId();
+  lane.slot->servingThread.compare_exchange_strong(self, 0);
   return 0;
 }
 
-void Enqueue(const std::shared_ptr<Lane>& lane, std::shared_ptr<Call> call) {
+bool threadCreationFails = false;  // for tests
+
+// Queues the call for the lane's helper thread, starting one when none serves it. False
+// when no thread can be had: the call is then taken back and not made at all. Made here
+// instead, a call that waits for a hung program would freeze the GUI thread, and every
+// hotkey with it.
+bool Enqueue(const std::shared_ptr<Lane>& lane, std::shared_ptr<Call> call) {
+  // A call no one could know to be on its way is not made either.
+  if (!lane->slot) return false;
   bool start = false;
   {
     Lock held(lane->lock);
     lane->queued.push_back(std::move(call));
     ++lane->inFlight;
-    lane->Counted(+1);
+    ++lane->slot->calls;
     if (!lane->served) lane->served = start = true;
   }
   if (!start) {
     SetEvent(lane->wake.get());
-    return;
+    return true;
   }
   auto* hold = new std::shared_ptr<Lane>(lane);
-  if (HANDLE thread = CreateThread(nullptr, kHelperStack, Serve, hold, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr)) {
+  HANDLE thread = threadCreationFails ? nullptr
+                                      : CreateThread(nullptr, kHelperStack, Serve, hold,
+                                                     STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+  if (thread) {
     CloseHandle(thread);
-    return;
+    return true;
   }
-  // No thread to be had: make the calls here, as the program did before it had helpers.
   delete hold;
-  std::deque<std::shared_ptr<Call>> calls;
-  {
-    Lock held(lane->lock);
-    calls.swap(lane->queued);
-    lane->served = false;
-  }
-  for (auto& pending : calls) {
-    pending->run();
-    Finish(*lane, *pending);
-  }
+  // A lane no thread served had nothing queued: the call taken back leaves it as it was.
+  Lock held(lane->lock);
+  lane->queued.pop_back();
+  --lane->inFlight;
+  --lane->slot->calls;
+  lane->served = false;
+  return false;
 }
 
 // A window of this thread answers as soon as we call; a window that is gone makes
@@ -195,8 +227,7 @@ bool CallWaiting(HWND window, std::function<void()> call, DWORD milliseconds, bo
   const bool wait = evenBehindUnanswered || !lane->unanswered;
   if (wait) queued->done.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
   const std::shared_ptr<Call> mine = queued;
-  Enqueue(lane, std::move(queued));
-  if (!wait || !mine->done) return false;
+  if (!Enqueue(lane, std::move(queued)) || !wait || !mine->done) return false;
   if (WaitDispatching(mine->done.get(), milliseconds)) return true;
   lane->unanswered = true;
   if (WaitForSingleObject(mine->done.get(), 0) != WAIT_OBJECT_0) return false;
@@ -223,18 +254,22 @@ bool CallInTurn(HWND window, std::function<void()> call) {
   }
   auto queued = std::make_shared<Call>();
   queued->run = std::move(call);
-  Enqueue(lane, std::move(queued));
-  return false;
+  const std::shared_ptr<Call> mine = queued;
+  if (Enqueue(lane, std::move(queued))) return false;
+  // No thread served the lane, so what was on its way has landed: nothing to keep in
+  // turn with, and this call never waits.
+  mine->run();
+  return true;
 }
 
-void CallWithoutWaiting(HWND window, std::function<void()> call) {
+bool CallWithoutWaiting(HWND window, std::function<void()> call) {
   if (CannotWait(window)) {
     call();
-    return;
+    return true;
   }
   auto queued = std::make_shared<Call>();
   queued->run = std::move(call);
-  Enqueue(LaneOf(window), std::move(queued));
+  return Enqueue(LaneOf(window), std::move(queued));
 }
 
 namespace {
@@ -277,18 +312,13 @@ bool OthersOnTheirWay(const InFlight& slot) {
 }  // namespace
 
 bool CallsOnTheirWay(HWND window) {
-  if (untracked > 0) return true;
-  for (const InFlight& slot : inFlight)
-    if (slot.window == window && OthersOnTheirWay(slot)) return true;
-  return false;
+  return AnySlot([window](const InFlight& slot) { return slot.window == window && OthersOnTheirWay(slot); });
 }
 
 bool WaitForCallsToLand(DWORD milliseconds) {
   const DWORD start = GetTickCount();
   for (;;) {
-    bool any = untracked > 0;
-    for (const InFlight& slot : inFlight) any = any || OthersOnTheirWay(slot);
-    if (!any) return true;
+    if (!AnySlot(OthersOnTheirWay)) return true;
     if (GetTickCount() - start >= milliseconds) return false;
     Sleep(5);
   }
@@ -296,20 +326,44 @@ bool WaitForCallsToLand(DWORD milliseconds) {
 
 namespace {
 
-// The thread for the endings' calls, waiting from the start for one call at a time.
+// The thread for the endings' calls, waiting from the start for one call at a time. A
+// caller that waits holds it until it has seen its call return, so no one else's call
+// is made, or returns, meanwhile; one that gave up hands the hold to the thread, which
+// lets go once that call has returned. Each call has a number, and a caller is told of
+// its own by that: the event only wakes it to look.
 HANDLE readyThread = nullptr;
 HANDLE readyGo = nullptr, readyDone = nullptr;
 void (*volatile readyCall)(HWND) = nullptr;
 HWND volatile readyWindow = nullptr;
-volatile LONG readyHeld = 0;
+LONG readyNumber = 0;  // of the call given to the thread last; written by its holder
+std::atomic<LONG> readyReturned{0};  // of the call that returned last
+// Free, held by a caller that waits, or held for a call whose caller gave up: its number.
+constexpr LONG kFree = 0, kCallerWaits = -1;
+std::atomic<LONG> readyHeld{kFree};
+void (*volatile readyFreedHook)() = nullptr;  // for tests
 
 DWORD WINAPI ServeReady(void*) {
   for (;;) {
     WaitForSingleObject(readyGo, INFINITE);
+    const LONG number = readyNumber;
     readyCall(readyWindow);
-    InterlockedExchange(&readyHeld, 0);
+    readyReturned = number;
     SetEvent(readyDone);
+    LONG gaveUp = number;
+    if (readyHeld.compare_exchange_strong(gaveUp, kFree) && readyFreedHook) readyFreedHook();
   }
+}
+
+// Whether the call of that number returns within that time. The event may be left over
+// from a call whose caller had gone: the number tells.
+bool ReturnedWithin(LONG number, DWORD milliseconds) {
+  const DWORD start = GetTickCount();
+  while (readyReturned != number) {
+    const DWORD spent = GetTickCount() - start;
+    if (spent >= milliseconds) return false;
+    WaitForSingleObject(readyDone, milliseconds - spent);
+  }
+  return true;
 }
 
 }  // namespace
@@ -317,7 +371,7 @@ DWORD WINAPI ServeReady(void*) {
 void PrepareCallsWithoutMemory() {
   if (readyThread) return;
   readyGo = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-  readyDone = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  readyDone = CreateEventW(nullptr, FALSE, FALSE, nullptr);
   if (readyGo && readyDone)
     readyThread = CreateThread(nullptr, kHelperStack, ServeReady, nullptr, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
 }
@@ -328,10 +382,23 @@ bool CallWithinWithoutMemory(HWND window, void (*call)(HWND window), DWORD milli
     return true;
   }
   // Held by a call that never came back: its program still hangs.
-  if (!readyThread || InterlockedCompareExchange(&readyHeld, 1, 0) != 0) return false;
+  LONG wasFree = kFree;
+  if (!readyThread || !readyHeld.compare_exchange_strong(wasFree, kCallerWaits)) return false;
+  const LONG number = readyNumber = readyNumber % LONG_MAX + 1;  // neither free nor waiting
   readyCall = call;
   readyWindow = window;
-  ResetEvent(readyDone);
   SetEvent(readyGo);
-  return WaitForSingleObject(readyDone, milliseconds) == WAIT_OBJECT_0;
+  if (ReturnedWithin(number, milliseconds)) {
+    readyHeld = kFree;
+    return true;
+  }
+  // The thread lets go once the call returns; if it has returned just now, we do.
+  readyHeld = number;
+  if (readyReturned != number) return false;
+  LONG handedOver = number;
+  readyHeld.compare_exchange_strong(handedOver, kFree);
+  return true;
 }
+
+void FailThreadCreationForTests(bool fail) { threadCreationFails = fail; }
+void SetPreparedThreadFreedHookForTests(void (*hook)()) { readyFreedHook = hook; }

@@ -6,6 +6,8 @@
 // waits, dispatching its messages, and gives up waiting at a deadline. A call that was
 // not answered in time still runs when the program answers again, and later calls for
 // the same window queue behind it, so they reach the window in the order they were made.
+// With no helper thread to be had, or no memory to note it in as on its way, such a call
+// is not made at all.
 // The helper threads make platform calls only; the program's state stays on the GUI
 // thread.
 #pragma once
@@ -20,7 +22,8 @@ constexpr DWORD kAnswerDeadlineMilliseconds = 250;
 // Runs the call and tells whether it ran within the deadline (that many milliseconds). A
 // window of this thread (or no window at all) cannot make it wait: the call is made at
 // once. Otherwise it is made on the window's helper thread; when an earlier call for the
-// window is still unanswered it is only queued and the answer is false at once.
+// window is still unanswered it is only queued and the answer is false at once. When it
+// cannot be made on a helper thread, it is not made at all, and the answer is false.
 bool CallWithin(HWND window, std::function<void()> call, DWORD milliseconds = kAnswerDeadlineMilliseconds);
 
 // For calls that never wait for the window's program (SetLayeredWindowAttributes,
@@ -30,8 +33,9 @@ bool CallWithin(HWND window, std::function<void()> call, DWORD milliseconds = kA
 bool CallInTurn(HWND window, std::function<void()> call);
 
 // For calls that may wait for the window's program but need no answer now: always made
-// on the window's helper thread, behind what is queued there. Never waits.
-void CallWithoutWaiting(HWND window, std::function<void()> call);
+// on the window's helper thread, behind what is queued there. Never waits. False when no
+// helper thread can make it: the call is then not made at all.
+bool CallWithoutWaiting(HWND window, std::function<void()> call);
 
 // Whether the window's program takes its messages now: no call of ours still waits for
 // it, the system does not count it hung, and it answers WM_NULL within the deadline.
@@ -54,7 +58,16 @@ bool WaitForCallsToLand(DWORD milliseconds);
 
 // For the program's endings, which must end in time whatever other programs do and may
 // find no memory left (a crash): a call that may wait for the window's program, made on a
-// thread prepared beforehand, and waited for that long at most. False when it did not
-// return in time, or the thread is not prepared or still held by such a call.
+// thread prepared beforehand, and waited for that long at most. True only once that very
+// call has returned; false when it did not return in time, or the thread is not prepared
+// or still held by such a call.
 void PrepareCallsWithoutMemory();
 bool CallWithinWithoutMemory(HWND window, void (*call)(HWND window), DWORD milliseconds);
+
+// For tests only: from now on, until called with false, no helper thread can be had, as
+// when the system has none left to give.
+void FailThreadCreationForTests(bool fail);
+
+// For tests only: called on the prepared thread each time it lets go of itself, after a
+// call whose caller gave up waiting, before it takes the next; a test may hold it there.
+void SetPreparedThreadFreedHookForTests(void (*hook)());

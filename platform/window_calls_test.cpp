@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/test_support.h"
@@ -124,6 +127,139 @@ TEST_F(WindowCallsTest, ACallWithoutMemoryIsWaitedForNoLongerThanAsked) {
   EXPECT_TRUE(PumpUntil([&] { return (ExStyleWithoutEdge(host.main) & WS_EX_ACCEPTFILES) != 0; }));
   EXPECT_TRUE(PumpUntil([&] { return CallWithinWithoutMemory(host.second, AcceptFiles, 300); })) << "free again";
   EXPECT_EQ(ExStyleWithoutEdge(host.second) & WS_EX_ACCEPTFILES, WS_EX_ACCEPTFILES);
+}
+
+// A gate the helper threads' calls wait at, opened at the latest when it goes: a call
+// still waiting then must not hold its thread, or its host, past the test.
+class Gate {
+ public:
+  std::function<void()> Waiting() const {
+    return [event = event_] { WaitForSingleObject(event->get(), INFINITE); };
+  }
+  void Open() const { SetEvent(event_->get()); }
+  ~Gate() { Open(); }
+
+ private:
+  std::shared_ptr<UniqueHandle> event_ = std::make_shared<UniqueHandle>(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+};
+
+// Some 130 windows, every one but the last with a call of ours on its way: more than the
+// slots set aside at start hold, twice over. Each is still known busy or idle for itself.
+TEST(WindowCallsManyWindowsTest, CallsOnTheirWayAreKnownForEachOfManyWindows) {
+  std::vector<std::unique_ptr<WindowHost>> hosts;
+  std::vector<HWND> windows;
+  while (windows.size() < 130) {
+    hosts.push_back(std::make_unique<WindowHost>(L"many windows"));
+    const WindowHost& host = *hosts.back();
+    ASSERT_NE(host.main, nullptr);
+    windows.insert(windows.end(), {host.main, host.child, host.owned, host.tool, host.second, host.layered,
+                                   host.painted, host.hiddenOwner, host.ownedByHidden, host.topmost});
+  }
+  const HWND idle = windows.back();  // of a program that has calls of ours on their way to its other windows
+  windows.pop_back();
+
+  const Gate gate;
+  for (HWND window : windows) EXPECT_TRUE(CallWithoutWaiting(window, gate.Waiting()));
+  for (size_t i = 0; i < windows.size(); ++i) EXPECT_TRUE(CallsOnTheirWay(windows[i])) << "window " << i;
+  EXPECT_FALSE(CallsOnTheirWay(idle));
+  EXPECT_FALSE(WaitForCallsToLand(0));
+
+  gate.Open();
+  EXPECT_TRUE(WaitForCallsToLand(10000));
+  for (size_t i = 0; i < windows.size(); ++i) EXPECT_FALSE(CallsOnTheirWay(windows[i])) << "window " << i;
+}
+
+// Thread creation fails for as long as the object lives.
+class NoThreads {
+ public:
+  NoThreads() { FailThreadCreationForTests(true); }
+  ~NoThreads() { FailThreadCreationForTests(false); }
+  NoThreads(const NoThreads&) = delete;
+  NoThreads& operator=(const NoThreads&) = delete;
+};
+
+// With no thread to be had, a call that may wait for the program is not made at all: on
+// this thread a program busy in its style change would hold us until it is done.
+TEST_F(WindowCallsTest, WithoutAThreadACallThatMayWaitIsNotMade) {
+  const struct {
+    const char* name;
+    bool (*make)(HWND, std::function<void()>);
+  } cases[] = {
+      {"CallWithin", CallWithin},
+      {"CallWithoutWaiting", CallWithoutWaiting},
+  };
+  host.SlowStyleChanges(1500);
+  {
+    const NoThreads noThreads;
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      EXPECT_FALSE(c.make(host.main, [this] { AcceptFiles(host.main); }));
+      EXPECT_EQ(ExStyleWithoutEdge(host.main) & WS_EX_ACCEPTFILES, 0) << "not made here";
+      EXPECT_FALSE(CallsOnTheirWay(host.main));
+    }
+  }
+  ASSERT_TRUE(host.Settle());
+  EXPECT_EQ(ExStyleWithoutEdge(host.main) & WS_EX_ACCEPTFILES, 0) << "nor later";
+
+  host.SlowStyleChanges(0);
+  EXPECT_TRUE(CallWithoutWaiting(host.main, [this] { AcceptFiles(host.main); })) << "once a thread can be had";
+  EXPECT_TRUE(WindowAnswersWithin(host.main, 10000));
+  EXPECT_EQ(ExStyleWithoutEdge(host.main) & WS_EX_ACCEPTFILES, WS_EX_ACCEPTFILES);
+}
+
+// The prepared thread's calls for the next test, each held until the test lets it return.
+struct ReadyRounds {
+  UniqueHandle firstMayReturn{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+  UniqueHandle secondMayReturn{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+  UniqueHandle freed{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+  UniqueHandle secondCalling{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+  std::atomic<bool> held{false};
+
+  void Start() {
+    for (const UniqueHandle* event : {&firstMayReturn, &secondMayReturn, &freed, &secondCalling})
+      ResetEvent(event->get());
+    held = false;
+  }
+};
+ReadyRounds rounds;  // for the life of the process: the prepared thread may call on it late
+
+void FirstCall(HWND) { WaitForSingleObject(rounds.firstMayReturn.get(), INFINITE); }
+void SecondCall(HWND) { WaitForSingleObject(rounds.secondMayReturn.get(), INFINITE); }
+
+// Holds the prepared thread, once, where it has just been let go of, while the second
+// caller takes it: no scheduling of Wine's stops a thread there, so the test does, through
+// the hook. A second caller slower than the pause meets nothing: the test then shows less,
+// but cannot fail for it.
+void HoldWhereFreed() {
+  if (rounds.held.exchange(true)) return;
+  SetEvent(rounds.freed.get());
+  WaitForSingleObject(rounds.secondCalling.get(), 5000);
+  Sleep(200);
+}
+
+// A caller that takes the thread just as it is let go of after a call whose wait ran
+// out hears of its own call, not of that one.
+TEST_F(WindowCallsTest, ACallWithoutMemoryIsToldOfItsOwnCallOnly) {
+  PrepareCallsWithoutMemory();
+  rounds.Start();
+  SetPreparedThreadFreedHookForTests(HoldWhereFreed);
+
+  EXPECT_FALSE(CallWithinWithoutMemory(host.main, FirstCall, 200));
+  bool secondTold = true;
+  std::thread second([&] {
+    WaitForSingleObject(rounds.freed.get(), 10000);
+    SetEvent(rounds.secondCalling.get());
+    secondTold = CallWithinWithoutMemory(host.second, SecondCall, 1000);
+    SetEvent(rounds.secondMayReturn.get());
+  });
+  SetEvent(rounds.firstMayReturn.get());
+  second.join();
+  EXPECT_FALSE(secondTold) << "its call had not returned";
+
+  // Free again once the second call has returned, for a call told of when it returns.
+  EXPECT_TRUE(PumpUntil([&] { return CallWithinWithoutMemory(host.second, AcceptFiles, 10000); }));
+  EXPECT_EQ(ExStyleWithoutEdge(host.second) & WS_EX_ACCEPTFILES, WS_EX_ACCEPTFILES);
+  SetPreparedThreadFreedHookForTests(nullptr);
 }
 
 }  // namespace
