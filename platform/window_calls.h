@@ -56,18 +56,6 @@ bool CallsOnTheirWay(HWND window);
 // at most; true when none is. Safe on any thread, allocates nothing.
 bool WaitForCallsToLand(DWORD milliseconds);
 
-// For the program's endings, which must end in time whatever other programs do and may
-// find no memory left (a crash): a call that may wait for the window's program, made on a
-// thread prepared beforehand, and waited for that long at most. True only once that very
-// call has returned; false when it did not return in time, or the thread is not prepared
-// or still held by such a call.
-void PrepareCallsWithoutMemory();
-bool CallWithinWithoutMemory(HWND window, void (*call)(HWND window), DWORD milliseconds);
-
 // For tests only: from now on, until called with false, no helper thread can be had, as
 // when the system has none left to give.
 void FailThreadCreationForTests(bool fail);
-
-// For tests only: called on the prepared thread each time it lets go of itself, after a
-// call whose caller gave up waiting, before it takes the next; a test may hold it there.
-void SetPreparedThreadFreedHookForTests(void (*hook)());

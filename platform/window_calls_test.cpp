@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/test_support.h"
@@ -113,22 +112,6 @@ void AcceptFiles(HWND window) {
   SetWindowLongPtrW(window, GWL_EXSTYLE, GetWindowLongPtrW(window, GWL_EXSTYLE) | WS_EX_ACCEPTFILES);
 }
 
-// The endings' calls: never waited for longer than asked, and the thread held by one
-// that never comes back takes no other until it does.
-TEST_F(WindowCallsTest, ACallWithoutMemoryIsWaitedForNoLongerThanAsked) {
-  PrepareCallsWithoutMemory();
-  host.SlowStyleChanges(INFINITE);
-  EXPECT_FALSE(CallWithinWithoutMemory(host.main, AcceptFiles, 300));
-  EXPECT_TRUE(host.InStyleChange());
-  EXPECT_FALSE(CallWithinWithoutMemory(host.second, AcceptFiles, 300)) << "the thread is still held";
-  EXPECT_EQ(ExStyleWithoutEdge(host.second) & WS_EX_ACCEPTFILES, 0);
-
-  host.SlowStyleChanges(0);
-  EXPECT_TRUE(PumpUntil([&] { return (ExStyleWithoutEdge(host.main) & WS_EX_ACCEPTFILES) != 0; }));
-  EXPECT_TRUE(PumpUntil([&] { return CallWithinWithoutMemory(host.second, AcceptFiles, 300); })) << "free again";
-  EXPECT_EQ(ExStyleWithoutEdge(host.second) & WS_EX_ACCEPTFILES, WS_EX_ACCEPTFILES);
-}
-
 // A gate the helper threads' calls wait at, opened at the latest when it goes: a call
 // still waiting then must not hold its thread, or its host, past the test.
 class Gate {
@@ -185,7 +168,7 @@ TEST_F(WindowCallsTest, WithoutAThreadACallThatMayWaitIsNotMade) {
     const char* name;
     bool (*make)(HWND, std::function<void()>);
   } cases[] = {
-      {"CallWithin", CallWithin},
+      {"CallWithin", [](HWND window, std::function<void()> call) { return CallWithin(window, std::move(call)); }},
       {"CallWithoutWaiting", CallWithoutWaiting},
   };
   host.SlowStyleChanges(1500);
@@ -205,61 +188,6 @@ TEST_F(WindowCallsTest, WithoutAThreadACallThatMayWaitIsNotMade) {
   EXPECT_TRUE(CallWithoutWaiting(host.main, [this] { AcceptFiles(host.main); })) << "once a thread can be had";
   EXPECT_TRUE(WindowAnswersWithin(host.main, 10000));
   EXPECT_EQ(ExStyleWithoutEdge(host.main) & WS_EX_ACCEPTFILES, WS_EX_ACCEPTFILES);
-}
-
-// The prepared thread's calls for the next test, each held until the test lets it return.
-struct ReadyRounds {
-  UniqueHandle firstMayReturn{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
-  UniqueHandle secondMayReturn{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
-  UniqueHandle freed{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
-  UniqueHandle secondCalling{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
-  std::atomic<bool> held{false};
-
-  void Start() {
-    for (const UniqueHandle* event : {&firstMayReturn, &secondMayReturn, &freed, &secondCalling})
-      ResetEvent(event->get());
-    held = false;
-  }
-};
-ReadyRounds rounds;  // for the life of the process: the prepared thread may call on it late
-
-void FirstCall(HWND) { WaitForSingleObject(rounds.firstMayReturn.get(), INFINITE); }
-void SecondCall(HWND) { WaitForSingleObject(rounds.secondMayReturn.get(), INFINITE); }
-
-// Holds the prepared thread, once, where it has just been let go of, while the second
-// caller takes it: no scheduling of Wine's stops a thread there, so the test does, through
-// the hook. A second caller slower than the pause meets nothing: the test then shows less,
-// but cannot fail for it.
-void HoldWhereFreed() {
-  if (rounds.held.exchange(true)) return;
-  SetEvent(rounds.freed.get());
-  WaitForSingleObject(rounds.secondCalling.get(), 5000);
-  Sleep(200);
-}
-
-// A caller that takes the thread just as it is let go of after a call whose wait ran
-// out hears of its own call, not of that one.
-TEST_F(WindowCallsTest, ACallWithoutMemoryIsToldOfItsOwnCallOnly) {
-  PrepareCallsWithoutMemory();
-  rounds.Start();
-  SetPreparedThreadFreedHookForTests(HoldWhereFreed);
-
-  EXPECT_FALSE(CallWithinWithoutMemory(host.main, FirstCall, 200));
-  bool secondTold = true;
-  std::thread second([&] {
-    WaitForSingleObject(rounds.freed.get(), 10000);
-    SetEvent(rounds.secondCalling.get());
-    secondTold = CallWithinWithoutMemory(host.second, SecondCall, 1000);
-    SetEvent(rounds.secondMayReturn.get());
-  });
-  SetEvent(rounds.firstMayReturn.get());
-  second.join();
-  EXPECT_FALSE(secondTold) << "its call had not returned";
-
-  // Free again once the second call has returned, for a call told of when it returns.
-  EXPECT_TRUE(PumpUntil([&] { return CallWithinWithoutMemory(host.second, AcceptFiles, 10000); }));
-  EXPECT_EQ(ExStyleWithoutEdge(host.second) & WS_EX_ACCEPTFILES, WS_EX_ACCEPTFILES);
-  SetPreparedThreadFreedHookForTests(nullptr);
 }
 
 }  // namespace
