@@ -5,12 +5,15 @@
 // or fails.
 //
 //   tovrin_bench.exe [path of another tovrin.exe whose size to show, e.g. the 32-bit one]
+//   tovrin_bench.exe --hotkey N     figure 1 alone, over N rounds
+//   tovrin_bench.exe --endings N    figure 8 alone, over N rounds
 #include <windows.h>
 
 #include <commctrl.h>
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,6 +47,14 @@ constexpr int kPauses = 100;
 constexpr int kIdleSlices = 3;
 constexpr DWORD kIdleSliceMs = 10000;
 
+// Start-up and ending on a desktop with that many top-level windows of another program,
+// in turn with one without them, a round each.
+constexpr int kEndingRounds = 5;
+constexpr int kCrowdWindows = 500;
+constexpr wchar_t kCrowdWindowClass[] = L"TovrinBenchManyWindows";  // see many_windows.cpp
+constexpr wchar_t kCrowdReadyTitle[] = L"all windows made";
+constexpr int kSeeThroughAlpha = 128;
+
 // Poll intervals: fine where the figure is a few ms, coarser where a finer one would
 // only load the system the programs need.
 constexpr double kHidePollMs = 0.1;
@@ -66,6 +77,12 @@ struct Reading {
   Counts counts;
 };
 
+// Figure 8 on one kind of desktop: starts, and endings with nothing to give back and
+// with windows to give back.
+struct DesktopFigures {
+  std::vector<double> startMs, endingMs, changedEndingMs;
+};
+
 struct Results {
   std::vector<double> startMs, referenceStartMs, windowReferenceStartMs;
   std::vector<double> hideMs, referenceHideMs;
@@ -74,6 +91,7 @@ struct Results {
   std::vector<Reading> readings;
   std::vector<double> idleCpuMs;
   std::vector<double> pauseMs;
+  DesktopFigures crowded, bare;  // figure 8: with the other program's windows, and without
   std::vector<std::string> leftOut;  // runs that timed out or went wrong
 };
 
@@ -385,6 +403,94 @@ void RunLong(const WindowHost& host, Results& results, bool timings) {
   IdleCpu(tovrin, main, results);
 }
 
+// 8. The other program's windows made, all of them: true once its ready window is there.
+// An ended one's windows may linger a moment: only this process's count.
+bool CrowdReady(const Process& crowd) {
+  return PollUntil(
+      [&] {
+        for (HWND ready = FindWindowExW(nullptr, nullptr, kCrowdWindowClass, kCrowdReadyTitle); ready;
+             ready = FindWindowExW(nullptr, ready, kCrowdWindowClass, kCrowdReadyTitle)) {
+          DWORD owner = 0;
+          GetWindowThreadProcessId(ready, &owner);
+          if (owner == crowd.id()) return true;
+        }
+        return WaitForSingleObject(crowd.handle(), 0) != WAIT_TIMEOUT;  // it has ended: no use waiting
+      },
+      5, 30000) &&
+         WaitForSingleObject(crowd.handle(), 0) == WAIT_TIMEOUT;
+}
+
+// Work for the ending: window 2 hidden by a switch (选择框1 unchecked, so it only hides),
+// then the host's main window made see-through as the slider 滑块条2 does it.
+bool ChangeTwoWindows(HWND main, const WindowHost& host) {
+  if (!ShowAgain(host.second)) return false;
+  Designate(main, host.main, host.second);
+  SetChecked(main, 选择框1, false);
+  SendWithin(GetDlgItem(main, 按钮1), BM_CLICK, 0, 0);
+  if (!PollUntil([&] { return !IsWindowVisible(host.second); }, 1, 5000)) return false;
+  SetControlText(GetDlgItem(main, 编辑框4), SlotText(host.main));
+  HWND slider = GetDlgItem(main, 滑块条2);
+  SendWithin(slider, TBM_SETPOS, TRUE, kSeeThroughAlpha + 1);
+  SendWithin(slider, WM_KEYDOWN, VK_LEFT, 0);  // one step down, as a user moves it
+  return PollUntil([&] { return LayeredAlphaOf(host.main) == kSeeThroughAlpha; }, 1, 5000);
+}
+
+bool GivenBack(const WindowHost& host) {
+  return PollUntil([&] { return IsWindowVisible(host.second) && !Layered(host.main); }, 1, 5000);
+}
+
+// One start of tovrin.exe, measured as in figure 3, and its ending: WM_ENDSESSION sent as
+// the system sends it, until the process has gone. With changes, the ending gives back
+// the two windows changed first.
+void StartAndEnd(const WindowHost& host, bool change, DesktopFigures& figures, Results& results) {
+  Process tovrin(L"tovrin.exe", L"");
+  HWND main = nullptr;
+  const double startMs = WaitUntilTovrinReady(tovrin, main);
+  if (startMs < 0) return LeaveOut(results, "tovrin.exe did not start with its hotkeys");
+  figures.startMs.push_back(startMs);
+  if (change && !ChangeTwoWindows(main, host)) return LeaveOut(results, "tovrin.exe did not change the two windows");
+  Sleep(200);  // what the changes set going has settled
+  const double sent = NowMs();
+  DWORD_PTR answer = 0;
+  SendMessageTimeoutW(main, WM_ENDSESSION, TRUE, 0, SMTO_NORMAL, 20000, &answer);
+  if (WaitForSingleObject(tovrin.handle(), 20000) != WAIT_OBJECT_0)
+    return LeaveOut(results, "tovrin.exe did not end on WM_ENDSESSION");
+  const double endingMs = NowMs() - sent;
+  if (change && !GivenBack(host)) {
+    LeaveOut(results, "the ending did not give the two windows back");
+    ShowAgain(host.second);
+    SetWindowLongPtrW(host.main, GWL_EXSTYLE, GetWindowLongPtrW(host.main, GWL_EXSTYLE) & ~WS_EX_LAYERED);
+    return;
+  }
+  (change ? figures.changedEndingMs : figures.endingMs).push_back(endingMs);
+}
+
+// A round of figure 8: the bare desktop, then the crowded one, each with a start that
+// changes nothing and one that changes two windows.
+void EndingsRound(const WindowHost& host, Results& results) {
+  for (const bool crowded : {false, true}) {
+    std::unique_ptr<Process> crowd;
+    if (crowded) {
+      crowd = std::make_unique<Process>(L"many_windows.exe", std::to_wstring(kCrowdWindows));
+      if (!CrowdReady(*crowd)) {
+        DWORD exitCode = 0;
+        GetExitCodeProcess(crowd->handle(), &exitCode);
+        LeaveOut(results, "many_windows.exe did not make its windows, exit code " + std::to_string(exitCode));
+        continue;
+      }
+    }
+    for (const bool change : {false, true}) {
+      StartAndEnd(host, change, crowded ? results.crowded : results.bare, results);
+      WaitSwitchHotkeyFree();
+    }
+  }
+}
+
+void MeasureEndings(const WindowHost& host, int rounds, Results& results) {
+  Stage("8: start-up and ending, a desktop without and with 500 windows of another program in turn");
+  for (int round = 0; round < rounds; ++round) EndingsRound(host, results);
+}
+
 // --- The table -------------------------------------------------------------------
 
 template <typename... Values>
@@ -434,6 +540,23 @@ void Row(const std::string& figure, const std::string& tovrin, const std::string
   std::printf("| %s | %s | %s | %s |\n", figure.c_str(), tovrin.c_str(), reference.c_str(), runs.c_str());
 }
 
+// Figure 8: the crowded desktop in the tovrin.exe column, the bare one in the reference
+// column.
+void EndingRows(const Results& r) {
+  const DesktopFigures &crowded = r.crowded, &bare = r.bare;
+  Row("8. start-up as in 3, ms, with 500 top-level windows of another program on the desktop; the same with none",
+      SpreadText(crowded.startMs, "%.0f (%.0f-%.0f)"), SpreadText(bare.startMs, "%.0f (%.0f-%.0f)"),
+      Runs(crowded.startMs, bare.startMs));
+  Row("... ending, ms: WM_ENDSESSION sent until the process has gone, nothing to give back, with the 500 windows; "
+      "with none",
+      SpreadText(crowded.endingMs, "%.1f (%.1f-%.1f)"), SpreadText(bare.endingMs, "%.1f (%.1f-%.1f)"),
+      Runs(crowded.endingMs, bare.endingMs));
+  Row("... the same ending, giving back window 2 hidden and another window at opacity 128, with the 500 windows; "
+      "with none",
+      SpreadText(crowded.changedEndingMs, "%.1f (%.1f-%.1f)"), SpreadText(bare.changedEndingMs, "%.1f (%.1f-%.1f)"),
+      Runs(crowded.changedEndingMs, bare.changedEndingMs));
+}
+
 // Memory, resource counts and size only: the figures that emulation leaves as they are.
 void PrintResourceTable(const Results& r) {
   std::printf("tovrin.exe under %s: memory, resources and size only (no timings)\n\n", PlatformName().c_str());
@@ -472,6 +595,7 @@ void PrintTable(const Results& r, const std::wstring& otherExe) {
       Format("%lld / ", FileSize(TestProgramFolder() + L"tovrin.exe")) +
           (otherSize < 0 ? std::string("n/a") : Format("%lld", otherSize)),
       "", "");
+  EndingRows(r);
   Row("a switch with fade steps 1, ms (ideal 7 x 10 ms)", SpreadText(r.switchMs), "", std::to_string(r.switchMs.size()));
   Row("a poll tick, us (per batch of 100)", SpreadText(r.tickUs, "%.0f (%.0f-%.0f)"), "",
       std::to_string(r.tickUs.size()) + " batches");
@@ -509,15 +633,26 @@ void HotkeyOnly(const WindowHost& host, int rounds, Results& results) {
   for (const std::string& what : results.leftOut) std::printf("left out: %s\n", what.c_str());
 }
 
+// Figure 8 alone, over as many rounds as asked.
+void EndingsOnly(const WindowHost& host, int rounds, Results& results) {
+  MeasureEndings(host, rounds, results);
+  std::printf("tovrin.exe under %s; median (min-max) over the runs\n\n", PlatformName().c_str());
+  Row("figure", "tovrin.exe", "reference", "runs");
+  Row("---", "---", "---", "---");
+  EndingRows(results);
+  for (const std::string& what : results.leftOut) std::printf("left out: %s\n", what.c_str());
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
   // --resources: only what emulation does not distort (a 32-bit build under qemu-i386);
-  // --hotkey N: only figure 1, over N rounds; otherwise every figure, and the size of
-  // the other build's tovrin.exe if named.
+  // --hotkey N: only figure 1, over N rounds; --endings N: only figure 8, over N rounds;
+  // otherwise every figure, and the size of the other build's tovrin.exe if named.
   const bool timings = !(argc > 1 && std::wstring(argv[1]) == L"--resources");
   const int hotkeyRounds = argc > 2 && std::wstring(argv[1]) == L"--hotkey" ? _wtoi(argv[2]) : 0;
+  const int endingRounds = argc > 2 && std::wstring(argv[1]) == L"--endings" ? _wtoi(argv[2]) : 0;
   const std::wstring otherExe = timings && argc > 1 ? argv[1] : L"";
   if (SwitchHotkeyHeld()) {
     std::printf("another program holds the grave accent: no figures\n");
@@ -542,9 +677,15 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("\n(%.0f s)\n", (NowMs() - began) / 1000);
     return 0;
   }
+  if (endingRounds > 0) {
+    EndingsOnly(host, endingRounds, results);
+    std::printf("\n(%.0f s)\n", (NowMs() - began) / 1000);
+    return 0;
+  }
   if (timings) {
     PauseLengths(results);
     CompareWithReference(host, results);
+    MeasureEndings(host, kEndingRounds, results);
   }
   RunLong(host, results, timings);
   if (timings) PrintTable(results, otherExe);

@@ -94,7 +94,32 @@ void BindMainWindowEvents(Form& form) {
   form.On(标签1).feedback = [&form](int32_t id, int32_t value) { DispatchHotkey(form, id, value); };
 }
 
-HWND FindRunningMainWindow() { return FindWindowW(kMainWindowClass, Widen(kMainWindowTitle).c_str()); }
+namespace {
+
+// Put on the main window as the ending begins. The ending may begin on a crashing thread
+// while the window's own thread is stuck: a property is written without a message to
+// that thread and without allocating in this process.
+constexpr wchar_t kEndingProperty[] = L"Tovrin.Ending";
+HWND volatile endingMainWindow = nullptr;
+
+void MarkTheEnding() {
+  if (HWND window = endingMainWindow) SetPropW(window, kEndingProperty, reinterpret_cast<HANDLE>(1));
+}
+
+}  // namespace
+
+HWND FindRunningMainWindow() {
+  const WideText title = Widen(kMainWindowTitle);
+  for (HWND window = FindWindowExW(nullptr, nullptr, kMainWindowClass, title.c_str()); window;
+       window = FindWindowExW(nullptr, window, kMainWindowClass, title.c_str()))
+    if (!GetPropW(window, kEndingProperty)) return window;
+  return nullptr;
+}
+
+void MarkTheEndingOn(HWND mainWindow) {
+  endingMainWindow = mainWindow;
+  WhenTheEndingBegins(MarkTheEnding);
+}
 
 namespace {
 

@@ -11,8 +11,14 @@
 
 namespace {
 
+// How long a start waits for another copy: one still creating its window, or one ending,
+// whose give-back lasts about a second, maybe two on a busy machine.
+constexpr DWORD kWaitForOtherCopyMs = 5000;
+constexpr DWORD kLookAgainMs = 100;
+
 // A second copy could register no hotkey and would double the tray icon: bring up the
-// running one instead, as a click on its tray icon does.
+// running one instead, as a click on its tray icon does. One that is ending is not
+// running any more: it would take the click with it.
 bool HandOverToRunningInstance() {
   HWND running = FindRunningMainWindow();
   if (!running) return false;
@@ -23,17 +29,33 @@ bool HandOverToRunningInstance() {
   return true;
 }
 
+// Another copy holds the one-instance mutex. Hands over to it once its window is there;
+// an ending copy is waited for instead. True when the other copy has gone and the mutex
+// is now this one's (its end abandoned it, the copy's thread holding it to the last):
+// this start goes on as the one instance. No mutex to wait on (a copy at another
+// integrity level) or no end in time: false, and this start ends.
+bool WaitForTheOtherCopy(HANDLE oneInstance) {
+  const ULONGLONG deadline = GetTickCount64() + kWaitForOtherCopyMs;
+  do {
+    if (HandOverToRunningInstance()) return false;
+    const DWORD waited = oneInstance ? WaitForSingleObject(oneInstance, kLookAgainMs) : WAIT_FAILED;
+    if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) return true;
+    if (waited != WAIT_TIMEOUT) Sleep(kLookAgainMs);
+  } while (GetTickCount64() < deadline);
+  return false;
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-  UniqueHandle oneInstance{CreateMutexW(nullptr, FALSE, L"Local\\Tovrin.MainWindow")};
+  // Owned by this thread until the process ends, so that a start during the ending sees
+  // the mutex go only once this copy has gone.
+  UniqueHandle oneInstance{CreateMutexW(nullptr, TRUE, L"Local\\Tovrin.MainWindow")};
   // A first copy that runs at another integrity level holds a mutex this one may not
   // open: that, too, is a copy running.
   const DWORD created = GetLastError();
   if (created == ERROR_ALREADY_EXISTS || (!oneInstance && created == ERROR_ACCESS_DENIED)) {
-    // The first copy may still be creating its window: give it a moment to appear.
-    for (int attempt = 0; attempt < 50 && !HandOverToRunningInstance(); ++attempt) Sleep(100);
-    return 0;
+    if (!WaitForTheOtherCopy(oneInstance.get())) return 0;
   }
 
   PrepareGiveBack();
@@ -46,6 +68,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   // A window that cannot be made would leave an invisible program holding the mutex,
   // which every later start would hand over to in vain: say what failed and end.
   if (!mainWindow.Create(true)) return ReportFailedStart(mainWindow.Failure());
+  MarkTheEndingOn(mainWindow.Window());
   mainWindow.Show();
   // A WM_QUIT from elsewhere ends the loop with the window still there: it goes with
   // mainWindow, and the windows Tovrin changed are given back as it goes.

@@ -6,12 +6,14 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <tlhelp32.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -316,6 +318,103 @@ TEST(GiveBack, TheProgramEndsWhateverAWindowsProgramDoes) {
     ASSERT_TRUE(host.Settle());
     TovrinProcess next;
     ASSERT_TRUE(next.mainWindow());
+    EXPECT_TRUE(PumpUntil([&] { return LooksOf(window) == before; })) << LooksOf(window) << " for " << before;
+    EXPECT_TRUE(PumpUntil([&] { return RecordOwnerOf(window) == 0; }));
+  }
+}
+
+// Every thread of a process held still, as on a machine too busy to run it, until let go.
+class HeldStill {
+ public:
+  explicit HeldStill(DWORD processId) {
+    UniqueHandle snapshot{CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0)};
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Thread32First(snapshot.get(), &entry); more; more = Thread32Next(snapshot.get(), &entry)) {
+      if (entry.th32OwnerProcessID != processId) continue;
+      UniqueHandle thread{OpenThread(THREAD_SUSPEND_RESUME, FALSE, entry.th32ThreadID)};
+      if (thread && SuspendThread(thread.get()) != static_cast<DWORD>(-1)) threads_.push_back(std::move(thread));
+    }
+  }
+  ~HeldStill() { LetGo(); }
+  HeldStill(const HeldStill&) = delete;
+  HeldStill& operator=(const HeldStill&) = delete;
+  bool holding() const { return !threads_.empty(); }
+  void LetGo() {
+    for (const UniqueHandle& thread : threads_) ResumeThread(thread.get());
+    threads_.clear();
+  }
+
+ private:
+  std::vector<UniqueHandle> threads_;
+};
+
+// A start while the program ends, its give-back held up by window 2's program, finds an
+// instance that will be gone in a moment: it waits for it to go, then runs as every
+// start does (its own window, tray icon and hotkeys), and gives back what the ended one
+// left once the window's program answers.
+TEST(GiveBack, AStartDuringTheEndingRunsOnceTheEndingOneHasGone) {
+  // The session's end, sent as the system sends it, from a thread that waits for the answer.
+  struct Announcer {
+    std::thread thread;
+    ~Announcer() {
+      if (thread.joinable()) thread.join();
+    }
+  } announcer;
+  const Ending kSessionEndAnnounced{"session ending, announced from another thread",
+                                    [&announcer](TovrinProcess& t) {
+                                      HWND main = t.mainWindow();
+                                      announcer.thread = std::thread([main] {
+                                        DWORD_PTR result = 0;
+                                        SendMessageTimeoutW(main, WM_ENDSESSION, TRUE, 0, 0, 30000, &result);
+                                      });
+                                    },
+                                    false};
+  // However slowly the second start comes up, it meets the first still ending: the
+  // first is held still for that long, or until the second has ended.
+  constexpr DWORD kHeldWhileTheSecondStarts = 2000;
+  for (const Ending* ending : {&kQuit, &kSessionEndAnnounced}) {
+    SCOPED_TRACE(ending->how);
+    WindowHost host(L"stuck while the program ends");
+    HWND window = host.second;
+    const Looks before = LooksOf(window);
+    auto first = std::make_unique<TovrinProcess>();
+    ASSERT_TRUE(first->mainWindow());
+    Designate(*first, host.main, window);
+    HWND slider = first->control(滑块条2);
+    SendMessageW(slider, TBM_SETPOS, TRUE, 1);
+    SendMessageW(slider, WM_KEYDOWN, VK_LEFT, 0);
+    ASSERT_TRUE(PumpUntil([&] { return LayeredAlpha(window) == 0; }));
+    host.SlowStyleChanges(INFINITE);
+
+    ending->end(*first);
+    ASSERT_TRUE(PumpUntil([&] { return host.InStyleChange(); }, 10000)) << "the give-back did not begin";
+    HeldStill firstHeld(first->processId());
+    ASSERT_TRUE(firstHeld.holding());
+    std::thread letGo;
+    TovrinProcess second([&](DWORD processId) {
+      letGo = std::thread([&firstHeld, process = OpenProcess(SYNCHRONIZE, FALSE, processId)] {
+        WaitForSingleObject(process, kHeldWhileTheSecondStarts);
+        CloseHandle(process);
+        firstHeld.LetGo();
+      });
+    });
+    if (letGo.joinable()) letGo.join();
+    const DWORD secondsExit = second.Running() ? STILL_ACTIVE : second.WaitForExit(0);
+    EXPECT_NE(first->WaitForExit(), STILL_ACTIVE) << "the first did not end";
+    if (announcer.thread.joinable()) announcer.thread.join();
+    if (!second.mainWindow()) {
+      ADD_FAILURE() << "no program left: the second start ended with exit code " << secondsExit;
+      continue;
+    }
+    EXPECT_TRUE(second.Running());
+    EXPECT_TRUE(IsWindowVisible(second.mainWindow()));
+    EXPECT_TRUE(TrayIconExists(second.mainWindow()));
+    EXPECT_TRUE(TakenElsewhere(0, VK_OEM_3)) << "the switch hotkey is not held";
+    EXPECT_NE(ControlText(second.control(标签10)).rfind(L"热键已被占用", 0), 0u) << "started beside the ending one";
+
+    host.SlowStyleChanges(0);
+    ASSERT_TRUE(host.Settle());
     EXPECT_TRUE(PumpUntil([&] { return LooksOf(window) == before; })) << LooksOf(window) << " for " << before;
     EXPECT_TRUE(PumpUntil([&] { return RecordOwnerOf(window) == 0; }));
   }
