@@ -112,7 +112,10 @@ void GiveBackUnanswered(Form& form, HWND windowOne, const WindowOneBefore& befor
   if (!GoesOn(form)) return;
   if (showAsked || !HiddenByTovrin(windowOne)) SettleVisibility(windowOne);
   ChangeLater(windowOne, Touches::Nothing, [windowOne, before] {
-    if (!before.topmost) SetWindowPos(windowOne, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
+    // Out of the topmost band if it is still there, neither activated nor raised: it
+    // lands late, and the user may have brought another window to the front since.
+    if (!before.topmost && IsTopmostWindow(windowOne))
+      SetWindowPos(windowOne, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
     SettleTopmost(windowOne);
     ApplyLayering(windowOne, before.layering);
     SettleLayeringIfAsRecorded(windowOne);
