@@ -119,6 +119,11 @@ class Form {
   void Hide();
   bool Visible() const;
   void PostDestroy();  // destroyed when the message loop next runs; no close request
+  // The process ends now, as the session's end asks: the tray icon goes, a message sent
+  // to the window is answered, and the system takes the windows and the hotkeys with the
+  // process. Tearing each window down would cost far more under a crowded desktop, for
+  // nothing: another window gets activated only to be told the session ends.
+  [[noreturn]] void EndProcessNow();
 
   HWND Window() const { return window_; }
   HWND Handle(int id) const;

@@ -78,10 +78,10 @@ void BindMainWindowEvents(Form& form) {
   // nothing else would ever show a hidden one again or take a layering off.
   form.events.destroyed = [] { GiveBackForGood(); };
   // The session ends, or a program is to close (Restart Manager): the windows go back,
-  // and so does the program, its tray icon and its hotkeys with it.
+  // and the program ends at once, its tray icon and its hotkeys with it.
   form.events.sessionEnding = [&form] {
     GiveBackForGood();
-    form.PostDestroy();
+    form.EndProcessNow();
   };
 
   form.On(按钮1).clicked = [&form] { SwitchWindows(form); };
