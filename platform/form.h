@@ -96,7 +96,9 @@ struct FormEvents {
   std::function<void()> created;
   std::function<bool()> closeRequested;  // answers whether the window may close
   std::function<void()> destroyed;       // whoever destroyed it
-  std::function<void()> sessionEnding;   // the user logs off or the system shuts down
+  // The user logs off or the system shuts down; or, the session going on, a program is
+  // to end (Restart Manager).
+  std::function<void(bool sessionGoesOn)> sessionEnding;
   std::function<void(int kind)> tray;    // 1 click, 2 double click, 3 menu request
   std::function<void(int itemId)> menuSelected;
 };
@@ -119,11 +121,12 @@ class Form {
   void Hide();
   bool Visible() const;
   void PostDestroy();  // destroyed when the message loop next runs; no close request
-  // The process ends now, as the session's end asks: the tray icon goes, a message sent
-  // to the window is answered, and the system takes the windows and the hotkeys with the
-  // process. Tearing each window down would cost far more under a crowded desktop, for
-  // nothing: another window gets activated only to be told the session ends.
-  [[noreturn]] void EndProcessNow();
+  // The process ends now, as the session's end asks: a message sent to the window is
+  // answered, and the system takes the windows and the hotkeys with the process. Tearing
+  // each window down would cost far more under a crowded desktop, for nothing. The tray
+  // icon is taken away first where the session goes on; where it ends, the taskbar goes
+  // with it, and taking the icon away would cost a search of the whole desktop for it.
+  [[noreturn]] void EndProcessNow(bool sessionGoesOn);
 
   HWND Window() const { return window_; }
   HWND Handle(int id) const;
@@ -165,6 +168,7 @@ class Form {
   void UpdateIcons();
   void FocusControl();
   void Raise(const std::function<void()>& handler) { if (handler) handler(); }
+  void Raise(const std::function<void(bool)>& handler, bool value) { if (handler) handler(value); }
   // The events bound for a control; none for an id that names no bound control. A
   // message names ids as it likes, so looking one up never adds an entry.
   const ControlEvents& EventsOf(int id) const;

@@ -115,7 +115,7 @@ LRESULT Form::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       DestroyWindow(window_);
       return 0;
     case WM_ENDSESSION:
-      if (wParam) Raise(events.sessionEnding);
+      if (wParam) Raise(events.sessionEnding, (static_cast<DWORD>(lParam) & ENDSESSION_CLOSEAPP) != 0);
       return 0;
     case WM_DPICHANGED:
       OnDpiChanged();

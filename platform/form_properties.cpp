@@ -15,8 +15,8 @@ void Form::Hide() { ShowWindow(window_, SW_HIDE); }
 bool Form::Visible() const { return IsWindowVisible(window_) != FALSE; }
 void Form::PostDestroy() { PostMessageW(window_, destroyRequest_, destroyCookie_, 0); }
 
-void Form::EndProcessNow() {
-  trayIcon_.Remove();
+void Form::EndProcessNow(bool sessionGoesOn) {
+  if (sessionGoesOn) trayIcon_.Remove();
   ReplyMessage(0);
   ExitProcess(0);
 }

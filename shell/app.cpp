@@ -79,9 +79,9 @@ void BindMainWindowEvents(Form& form) {
   form.events.destroyed = [] { GiveBackForGood(); };
   // The session ends, or a program is to close (Restart Manager): the windows go back,
   // and the program ends at once, its tray icon and its hotkeys with it.
-  form.events.sessionEnding = [&form] {
+  form.events.sessionEnding = [&form](bool sessionGoesOn) {
     GiveBackForGood();
-    form.EndProcessNow();
+    form.EndProcessNow(sessionGoesOn);
   };
 
   form.On(按钮1).clicked = [&form] { SwitchWindows(form); };

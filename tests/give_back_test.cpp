@@ -447,6 +447,10 @@ TEST(GiveBack, TheSessionsEndEndsTheProgramWhateverItsKind) {
       EXPECT_NE(tovrin.WaitForExit(), STILL_ACTIVE) << "left half alive";
       EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(host.second) != FALSE; }));
       EXPECT_FALSE(TakenElsewhere(0, VK_OEM_3)) << "the switch hotkey is still held";
+      // The session goes on after Restart Manager: no icon of a program gone stays behind.
+      if (c.kind == ENDSESSION_CLOSEAPP) {
+        EXPECT_FALSE(TrayIconExists(tovrin.mainWindow()));
+      }
     } else {
       // Nothing changes: Ctrl+1 still brings window 2 back.
       PressKeys({VK_CONTROL, '1'});
