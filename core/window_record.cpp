@@ -51,9 +51,15 @@ int lookedAt = 0;
 
 bool HasRecord(HWND window);
 
-void Remember(HWND window) {
+// At start-up, off the hotkey's path; whatever records a window before then (a test)
+// takes it on the way.
+void PrepareKnownWindows() {
   if (!knownWindows)
     knownWindows = static_cast<HWND*>(VirtualAlloc(nullptr, sizeof(HWND) * kKnownWindows, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+}
+
+void Remember(HWND window) {
+  PrepareKnownWindows();
   if (!knownWindows) {
     InterlockedExchange(&knownOverflowed, 1);  // the endings walk the desktop instead
     return;
@@ -390,6 +396,7 @@ ChangingWindows::~ChangingWindows() { InterlockedDecrement(&changing); }
 
 void PrepareGiveBack() {
   PrepareEndingCalls();
+  PrepareKnownWindows();
   changingThread = GetCurrentThreadId();
   SetUnhandledExceptionFilter(GiveBackThenCrash);
 }
