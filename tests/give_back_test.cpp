@@ -100,6 +100,14 @@ std::ostream& operator<<(std::ostream& out, const Looks& looks) {
              << ", alpha " << looks.alpha;
 }
 
+// The user drags the transparency slider on window 2 to that opacity, one step to go.
+void MakeSeeThrough(const TovrinProcess& tovrin, HWND window, int alpha) {
+  HWND slider = tovrin.control(滑块条2);
+  SendMessageW(slider, TBM_SETPOS, TRUE, alpha + 1);
+  SendMessageW(slider, WM_KEYDOWN, VK_LEFT, 0);
+  ASSERT_TRUE(PumpUntil([&] { return LayeredAlpha(window) == alpha; }));
+}
+
 TEST(GiveBack, WindowTwosOpacityFromTheSliderIsGivenBackWhenTheProgramGoes) {
   for (const Ending* ending : {&kQuit, &kKill, &kCrash}) {
     WindowHost host(L"made transparent");
@@ -114,10 +122,7 @@ TEST(GiveBack, WindowTwosOpacityFromTheSliderIsGivenBackWhenTheProgramGoes) {
       ASSERT_TRUE(tovrin->mainWindow());
       Designate(*tovrin, host.main, w.window);
       // The user drags the slider to 0: invisible, and the picker cannot find it.
-      HWND slider = tovrin->control(滑块条2);
-      SendMessageW(slider, TBM_SETPOS, TRUE, 1);
-      SendMessageW(slider, WM_KEYDOWN, VK_LEFT, 0);
-      ASSERT_TRUE(PumpUntil([&] { return LayeredAlpha(w.window) == 0; }));
+      ASSERT_NO_FATAL_FAILURE(MakeSeeThrough(*tovrin, w.window, 0));
 
       tovrin = End(std::move(tovrin), *ending);
       ASSERT_TRUE(host.Settle());
@@ -305,10 +310,7 @@ TEST(GiveBack, TheProgramEndsWhateverAWindowsProgramDoes) {
     auto tovrin = std::make_unique<TovrinProcess>();
     ASSERT_TRUE(tovrin->mainWindow());
     Designate(*tovrin, host.main, window);
-    HWND slider = tovrin->control(滑块条2);
-    SendMessageW(slider, TBM_SETPOS, TRUE, 1);
-    SendMessageW(slider, WM_KEYDOWN, VK_LEFT, 0);
-    ASSERT_TRUE(PumpUntil([&] { return LayeredAlpha(window) == 0; }));
+    ASSERT_NO_FATAL_FAILURE(MakeSeeThrough(*tovrin, window, 0));
     host.SlowStyleChanges(INFINITE);
 
     ending->end(*tovrin);
@@ -381,10 +383,7 @@ TEST(GiveBack, AStartDuringTheEndingRunsOnceTheEndingOneHasGone) {
     auto first = std::make_unique<TovrinProcess>();
     ASSERT_TRUE(first->mainWindow());
     Designate(*first, host.main, window);
-    HWND slider = first->control(滑块条2);
-    SendMessageW(slider, TBM_SETPOS, TRUE, 1);
-    SendMessageW(slider, WM_KEYDOWN, VK_LEFT, 0);
-    ASSERT_TRUE(PumpUntil([&] { return LayeredAlpha(window) == 0; }));
+    ASSERT_NO_FATAL_FAILURE(MakeSeeThrough(*first, window, 0));
     host.SlowStyleChanges(INFINITE);
 
     ending->end(*first);
@@ -599,12 +598,9 @@ TEST(GiveBack, OneStuckProgramCostsTheEndingOnlyItsOwnWindow) {
 
   auto tovrin = std::make_unique<TovrinProcess>();
   ASSERT_TRUE(tovrin->mainWindow());
-  HWND slider = tovrin->control(滑块条2);
   for (const auto& [window, looks] : before) {
     Designate(*tovrin, nullptr, window);
-    SendMessageW(slider, TBM_SETPOS, TRUE, 126);
-    SendMessageW(slider, WM_KEYDOWN, VK_LEFT, 0);
-    ASSERT_TRUE(PumpUntil([&, w = window] { return LayeredAlpha(w) == 125; }));
+    ASSERT_NO_FATAL_FAILURE(MakeSeeThrough(*tovrin, window, 125));
   }
   // The stuck windows first in the order of the desktop, as a walk of it would meet them.
   for (HWND window : {stuck[1], stuck[0]})

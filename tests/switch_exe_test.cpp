@@ -31,6 +31,18 @@ class SwitchExeTest : public testing::Test {
   void Steps(int steps) { SendMessageW(tovrin.control(滑块条1), TBM_SETPOS, TRUE, steps); }
   void Click(int button) { SendMessageW(tovrin.control(button), BM_CLICK, 0, 0); }  // returns when it is done
   std::wstring Status() const { return ControlText(tovrin.control(标签10)); }
+  // A switch of 30 steps on host.second, as window 1, that is over as the user sees it and
+  // is giving window 1 its layering back, its program busy there for that long.
+  void SwitchInItsTail(DWORD busyMilliseconds) {
+    Steps(30);
+    PostMessageW(tovrin.control(按钮1), BM_CLICK, 0, 0);
+    ASSERT_TRUE(PumpUntil([&] {
+      const int alpha = LayeredAlpha(host.second);
+      return alpha > 0 && alpha < 200;
+    })) << "the fade is under way";
+    host.SlowStyleChanges(busyMilliseconds);  // taking the layering off again keeps the program busy
+    ASSERT_TRUE(PumpUntil([&] { return host.InStyleChange(); }, 10000)) << "the switch is giving window 1 back";
+  }
   // Replaces an edit box's text by keys posted to it, in turn with the messages posted
   // before them.
   static void PostText(HWND edit, const std::wstring& text) {
@@ -177,14 +189,7 @@ TEST_F(SwitchExeTest, CtrlOneDuringAFadeEndsWithWindowTwoInFront) {
 TEST_F(SwitchExeTest, APressAsTheFadeEndsIsTheNextSwitch) {
   Designate(host.second, host.tool);
   SendMessageW(tovrin.control(选择框2), BM_SETCHECK, BST_UNCHECKED, 0);
-  Steps(30);
-  PostMessageW(tovrin.control(按钮1), BM_CLICK, 0, 0);
-  ASSERT_TRUE(PumpUntil([&] {
-    const int alpha = LayeredAlpha(host.second);
-    return alpha > 0 && alpha < 200;
-  })) << "the fade is under way";
-  host.SlowStyleChanges(1000);  // taking the layering off again keeps the program busy
-  ASSERT_TRUE(PumpUntil([&] { return host.InStyleChange(); }, 10000)) << "the switch is giving window 1 back";
+  ASSERT_NO_FATAL_FAILURE(SwitchInItsTail(1000));
 
   // Right then the user designates another window 1 and presses the hotkey.
   Designate(host.main, host.tool);
@@ -207,15 +212,8 @@ TEST_F(SwitchExeTest, APressKeptForLaterGivesWayToTheUsersLaterWord) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Designate(host.second, host.tool);
-    Steps(30);
     SetControlText(tovrin.control(标签10), kBefore);
-    PostMessageW(tovrin.control(按钮1), BM_CLICK, 0, 0);
-    ASSERT_TRUE(PumpUntil([&] {
-      const int alpha = LayeredAlpha(host.second);
-      return alpha > 0 && alpha < 200;
-    })) << "the fade is under way";
-    host.SlowStyleChanges(800);  // taking the layering off again keeps the program busy
-    ASSERT_TRUE(PumpUntil([&] { return host.InStyleChange(); }, 10000)) << "the switch is giving window 1 back";
+    ASSERT_NO_FATAL_FAILURE(SwitchInItsTail(800));
 
     PostMessageW(tovrin.mainWindow(), WM_HOTKEY, kSwitchHotkeyId, 0);
     HWND two = host.tool;
