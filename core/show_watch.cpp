@@ -33,7 +33,7 @@ void Unwatch(size_t index) {
   }
 }
 
-void ShownByAnotherHand(size_t index) {
+void SeenShownAgain(size_t index) {
   const HWND window = Watches()[index].window;
   if (HiddenByTovrin(window)) SettleVisibility(window);
   Unwatch(index);
@@ -60,12 +60,12 @@ void CALLBACK Look(HWND, UINT, UINT_PTR, DWORD) {
       Unwatch(i);
     } else if (watch.showAsked) {
       const bool shown = (GetWindowLongPtrW(watch.window, GWL_STYLE) & WS_VISIBLE) && !CallsOnTheirWay(watch.window);
-      if (shown) ShownByAnotherHand(i); else ++i;
+      if (shown) SeenShownAgain(i); else ++i;
     } else if (!(GetWindowLongPtrW(watch.window, GWL_STYLE) & WS_VISIBLE)) {
       watch.seenHidden = true;
       ++i;
     } else if (watch.seenHidden) {
-      ShownByAnotherHand(i);
+      SeenShownAgain(i);
     } else {
       ++i;  // our hide has not reached it yet: its program may be busy
     }

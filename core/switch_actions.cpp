@@ -6,6 +6,7 @@
 #include "core/controls.h"
 #include "core/elevation.h"
 #include "core/fade.h"
+#include "core/late_settle.h"
 #include "core/layering.h"
 #include "core/show_watch.h"
 #include "core/window_changes.h"
@@ -37,6 +38,12 @@ bool switchRunning = false;
 // made once this one ends, unless the user's later word says otherwise.
 bool switchFinishing = false;
 DWORD fadeOverAt = 0;
+
+void TheFadeIsOver() {
+  if (switchFinishing) return;  // at its last step, or now where there was no fade
+  switchFinishing = true;
+  fadeOverAt = GetTickCount();
+}
 // The next switch, kept with the windows the user meant when asking for it.
 struct KeptSwitch {
   bool asked = false;
@@ -47,18 +54,13 @@ KeptSwitch keptSwitch;
 HWND windowTwoToFront = nullptr;
 
 // Every wait of the switch dispatches messages: its window going meanwhile, or the start
-// of any ending, means the program is ending, and the switch changes nothing more.
+// of any ending, means the program is ending, and the switch changes nothing more: the
+// ending gives window 1 back with every other window.
 bool GoesOn(const Form& form) { return form.Window() != nullptr && !ProgramEnding(); }
 
 bool PauseGoesOn(const Form& form) {
   PumpedDelay(kPauseMilliseconds);
   return GoesOn(form);
-}
-
-// Cut short: the ending gives window 1 back with every other window. A window that went
-// without the program ending (one of tests) leaves it to the switch.
-void CutShort(HWND windowOne) {
-  if (!ProgramEnding()) GiveBackWhenItAnswers(windowOne);
 }
 
 // A slot holds the window that was under the picker, perhaps a child; the actions
@@ -116,10 +118,9 @@ void GiveBackUnanswered(Form& form, HWND windowOne, const WindowOneBefore& befor
     // lands late, and the user may have brought another window to the front since.
     if (!before.topmost && IsTopmostWindow(windowOne))
       SetWindowPos(windowOne, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
-    SettleTopmost(windowOne);
     ApplyLayering(windowOne, before.layering);
-    SettleLayeringIfAsRecorded(windowOne);
   });
+  SettleOnceLanded(windowOne);
   form.SetText(标签10, kWindowOneNotAnswering);
 }
 
@@ -127,13 +128,12 @@ void GiveBackUnanswered(Form& form, HWND windowOne, const WindowOneBefore& befor
 // and the layering it had before, which it shows no sign of but for the memory and the
 // drawing that layering costs. What of its record it now matches goes.
 void FinishWindowOne(Form& form, HWND windowOne, const WindowOneBefore& before) {
-  switchFinishing = true;
-  fadeOverAt = GetTickCount();
+  TheFadeIsOver();
   SettleVisibility(windowOne);
   // Opaque first, then out of the topmost band, then its own layering.
   if (before.topmost || PinWindow(windowOne, false)) SettleTopmost(windowOne);
   const bool inTime = RestoreLayering(windowOne, before.layering, kBusyProgramMilliseconds);
-  if (!GoesOn(form)) return CutShort(windowOne);
+  if (!GoesOn(form)) return;
   if (!inTime) return GiveBackUnanswered(form, windowOne, before, true);
   SettleLayeringIfAsRecorded(windowOne);
   form.SetText(标签10, "");
@@ -141,10 +141,11 @@ void FinishWindowOne(Form& form, HWND windowOne, const WindowOneBefore& before) 
 
 // Shown maximised, waited for as long as a busy program is; false when the switch stops.
 bool ShowMaximised(Form& form, HWND windowOne, const WindowOneBefore& before) {
-  const bool inTime = ShowWindowWithin(windowOne, SW_SHOWMAXIMIZED, kBusyProgramMilliseconds);
-  if (!inTime) GiveBackUnanswered(form, windowOne, before, true);
-  if (inTime && !PauseGoesOn(form)) CutShort(windowOne);
-  return inTime && GoesOn(form);
+  if (!ShowWindowWithin(windowOne, SW_SHOWMAXIMIZED, kBusyProgramMilliseconds)) {
+    GiveBackUnanswered(form, windowOne, before, true);
+    return false;
+  }
+  return PauseGoesOn(form);
 }
 
 // A window that draws its own layers is brought up without a fade: nothing may touch
@@ -152,7 +153,7 @@ bool ShowMaximised(Form& form, HWND windowOne, const WindowOneBefore& before) {
 void BringUpUnfaded(Form& form, HWND windowOne, const WindowOneBefore& before) {
   if (!ShowMaximised(form, windowOne, before)) return;
   PinWindow(windowOne, true);
-  if (!PauseGoesOn(form)) return CutShort(windowOne);
+  if (!PauseGoesOn(form)) return;
   FinishWindowOne(form, windowOne, before);
 }
 
@@ -239,29 +240,26 @@ void RunSwitch(Form& form) {
   if (DrawsItsOwnLayers(before.layering)) return BringUpUnfaded(form, windowOne, before);
 
   const bool layered = SetWindowAlpha(windowOne, 0, kBusyProgramMilliseconds);
-  if (!GoesOn(form)) return CutShort(windowOne);
+  if (!GoesOn(form)) return;
   if (!layered) return GiveBackUnanswered(form, windowOne, before, false);
-  if (!PauseGoesOn(form)) return CutShort(windowOne);
+  if (!PauseGoesOn(form)) return;
   if (!ShowMaximised(form, windowOne, before)) return;
   PinWindow(windowOne, true);
-  if (!PauseGoesOn(form)) return CutShort(windowOne);
+  if (!PauseGoesOn(form)) return;
 
   // The number of steps is read once; the divisor anew in every step, so a slider
   // moved during the fade changes the steps still to come.
   const int32_t steps = form.Position(滑块条1);
   for (int32_t step = 1; step <= steps; ++step) {
     SetWindowAlpha(windowOne, FadeStepAlpha(form.Position(滑块条1), step));
-    if (step == steps) {  // as the user sees it, the fade is over
-      switchFinishing = true;
-      fadeOverAt = GetTickCount();
-    }
+    if (step == steps) TheFadeIsOver();  // as the user sees it
     // The program is ending: window 1 goes back at once, rather than after the whole
     // fade.
-    if (!PauseGoesOn(form)) return CutShort(windowOne);
+    if (!PauseGoesOn(form)) return;
   }
-  if (!PauseGoesOn(form)) return CutShort(windowOne);
+  if (!PauseGoesOn(form)) return;
   SetWindowAlpha(windowOne, 255);
-  if (!PauseGoesOn(form)) return CutShort(windowOne);
+  if (!PauseGoesOn(form)) return;
   FinishWindowOne(form, windowOne, before);
 }
 

@@ -7,6 +7,8 @@
 
 #include "core/controls.h"
 #include "core/fade.h"
+#include "core/window_record.h"
+#include "platform/ending_calls.h"
 #include "platform/handle_value.h"
 #include "platform/text.h"
 #include "tests/switch_form.h"
@@ -19,6 +21,9 @@ class SwitchTest : public testing::Test {
   void SetUp() override {
     host = std::make_unique<WindowHost>(L"switch target");
     form = std::make_unique<Form>(SwitchFormSpec());
+    // As the main window: however it goes, the program ends there.
+    PrepareEndingCalls();
+    form->events.destroyed = [] { GiveBackForGood(); };
     form->Create(false);
     form->Show();
     Designate(host->child, host->second);  // a child in the slot: the actions use its owner

@@ -274,6 +274,13 @@ void SettleLayeringIfAsRecorded(HWND window) {
   DropOwnerIfEmpty(window);
 }
 
+void SettleTopmostIfAsRecorded(HWND window) {
+  const uintptr_t topmost = Get(window, kTopmost);
+  const bool inTheBand = (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+  if (!topmost || inTheBand != (topmost == kWasTopmost)) return;
+  SettleTopmost(window);
+}
+
 void SettleTopmost(HWND window) {
   if (!Get(window, kTopmost) || CallsOnTheirWay(window)) return;
   RemovePropW(window, kTopmost);

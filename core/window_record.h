@@ -46,6 +46,8 @@ void SettleVisibility(HWND window);
 // The parts of the record that the window now matches go, once no call of ours is still
 // on its way to it: one that lands later could undo the match. Safe on any thread.
 void SettleLayeringIfAsRecorded(HWND window);
+void SettleTopmostIfAsRecorded(HWND window);
+// Once the move out of (or into) the topmost band has landed, as the switch asked.
 void SettleTopmost(HWND window);
 
 // Gives the window back as its record says, and the record goes. A window Tovrin hid is

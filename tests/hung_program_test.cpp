@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/controls.h"
+#include "core/window_record.h"
 #include "platform/handle_value.h"
 #include "tests/support/hotkey_test_support.h"
 #include "tests/test_support.h"
@@ -83,6 +84,8 @@ TEST_F(HungProgramTest, WindowOneHungInTheMiddleOfAFadeEndsUnlayeredAndNotOnTopO
   EXPECT_TRUE(IsWindowVisible(one.main));
   EXPECT_TRUE(IsZoomed(one.main));
   EXPECT_TRUE(TovrinAnswers());
+  // As it was before: nothing of it is Tovrin's to give back any more.
+  EXPECT_TRUE(PumpUntil([&] { return RecordOwnerOf(one.main) == 0; })) << "its record stayed";
 }
 
 // A program that is busy for a moment, or hung with our calls still on their way, is
