@@ -191,8 +191,11 @@ bool HideWindowTwo(Form& form) {
   const bool recorded = HideRecorded(windowTwo, two.visible);
   if (recorded) HideAsked(windowTwo);
   if (!windowTwo) return true;
+  // A hide queued behind a call of ours that still waits for the program has not been
+  // asked of it yet: what the program answers meanwhile says nothing of it.
+  const bool queued = CallsOnTheirWay(windowTwo);
   bool answered = false;
-  const bool seenHidden = HiddenAfterRoundTrips(windowTwo, answered);
+  const bool seenHidden = !queued && HiddenAfterRoundTrips(windowTwo, answered);
   // One that did not answer yet keeps its record, for the hide still reaches it when it
   // does. Watched from here: a show by another hand before now left it visible above.
   if (seenHidden || !answered) {

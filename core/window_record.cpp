@@ -292,7 +292,10 @@ void GiveBackWindow(HWND window, DWORD wait) {
   const WasShown shown = VisibilityRecorded(window);
   if (shown == WasShown::Visible) {
     ShowAgain(window);
-    DropVisibilityRecord(window);
+    // A hide of ours queued behind a call that still waits for the program lands after
+    // this show: the record stays until nothing of ours is on its way, for the give-back
+    // after them or the next start.
+    if (!CallsOnTheirWay(window)) DropVisibilityRecord(window);
   }
   if (CallsOnTheirWay(window)) {
     // Opaque at least, which waits for no one; a call that lands later may undo it, so

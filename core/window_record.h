@@ -52,7 +52,9 @@ void SettleTopmost(HWND window);
 
 // Gives the window back as its record says, and the record goes. A window Tovrin hid is
 // shown again at once, in the placement it had (maximised, minimised), whether or not the
-// hide has landed yet: the show queues behind it. The rest waits while a call of ours is
+// hide has landed yet: the show queues behind it. A hide still queued behind a call of
+// ours that waits for the program would land after the show, so that part of the record
+// stays while such a call is on its way. The rest waits while a call of ours is
 // still on its way to the window, since it could land after the give-back: that part of
 // the record stays for a later one. Taking WS_EX_LAYERED off waits for the window's
 // program: with kUntilItAnswers it is done, as long as that takes; otherwise the window

@@ -584,6 +584,61 @@ TEST(GiveBack, CtrlOneAndTheHotkeyWhileWindowTwosProgramIsBusyLoseNothing) {
   }
 }
 
+// The slider asks window 2's program for the layered style while that program is busy in
+// a style change, taking the messages sent to it; the hotkey's hide queues behind that
+// call, and its program, asked meanwhile, answers with the window still shown. The hide
+// lands once the program is let go: before the ending, or in the middle of it. Either
+// way the window is not lost: the ending, or the start after it, shows it again opaque.
+TEST(GiveBack, AHideQueuedBehindAStuckCallIsNotLost) {
+  const struct {
+    const char* when;
+    bool letGoDuringTheEnding;
+  } cases[] = {{"let go before the ending", false}, {"let go while the program ends", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.when);
+    WindowHost host(L"hide behind a stuck call");
+    HWND window = host.second;
+    const Looks before = LooksOf(window);
+    auto tovrin = std::make_unique<TovrinProcess>();
+    ASSERT_TRUE(tovrin->mainWindow());
+    Designate(*tovrin, nullptr, window);
+    SendMessageW(tovrin->control(选择框1), BM_SETCHECK, BST_UNCHECKED, 0);  // only hides
+    host.SlowStyleChanges(INFINITE);
+    HWND slider = tovrin->control(滑块条2);
+    SendMessageW(slider, TBM_SETPOS, TRUE, 126);
+    SendMessageW(slider, WM_KEYDOWN, VK_LEFT, 0);
+    ASSERT_TRUE(PumpUntil([&] { return host.InStyleChange(); })) << "the layered style was not asked";
+    SendMessageW(tovrin->control(按钮1), BM_CLICK, 0, 0);  // the hotkey
+    ASSERT_TRUE(IsWindowVisible(window)) << "the hide overtook the call before it";
+
+    // Lets the program go as soon as the ending has begun, from a thread of its own: the
+    // test's thread is busy choosing from the tray menu.
+    HWND main = tovrin->mainWindow();
+    std::thread letGo;
+    if (c.letGoDuringTheEnding) {
+      letGo = std::thread([&host, main] {
+        const ULONGLONG deadline = GetTickCount64() + 20000;
+        while (!GetPropW(main, L"Tovrin.Ending") && IsWindow(main) && GetTickCount64() < deadline) Sleep(1);
+        host.SlowStyleChanges(0);
+      });
+    } else {
+      host.SlowStyleChanges(0);
+      ASSERT_TRUE(host.Settle());
+      ASSERT_TRUE(PumpUntil([&] { return !IsWindowVisible(window); })) << "the hide did not land";
+      EXPECT_TRUE(HiddenByTovrin(window)) << "hidden with no record of the hide";
+    }
+
+    tovrin = End(std::move(tovrin), kQuit);
+    if (letGo.joinable()) letGo.join();
+    ASSERT_TRUE(host.Settle());
+    // What the ending could not give back in time, the next start does.
+    TovrinProcess next;
+    ASSERT_TRUE(next.mainWindow());
+    EXPECT_TRUE(PumpUntil([&] { return LooksOf(window) == before; })) << LooksOf(window) << " for " << before;
+    EXPECT_TRUE(PumpUntil([&] { return RecordOwnerOf(window) == 0; }));
+  }
+}
+
 // Windows made see-through by the slider, two of whose programs take seconds over taking
 // the layering off: the ending waits for no program before it shows and makes opaque
 // what it can, and waits for the others all at once, so that the two cost only their own
