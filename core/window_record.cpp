@@ -173,6 +173,9 @@ void ShowAgain(HWND window) { ShowWindowAsync(window, SW_SHOWNA); }
 // Only what this process hid, on a window whose record another process answers for.
 void GiveBackHide(HWND window) {
   if (VisibilityRecorded(window) == WasShown::Visible) ShowAgain(window);
+  // As for a window of its own: a hide still queued behind a call of ours lands after
+  // the show, and the record is what gets the window shown again.
+  if (CallsOnTheirWay(window)) return;
   RemovePropW(window, kHiddenBy);
   DropOwnerIfEmpty(window);
 }

@@ -588,12 +588,16 @@ TEST(GiveBack, CtrlOneAndTheHotkeyWhileWindowTwosProgramIsBusyLoseNothing) {
 // a style change, taking the messages sent to it; the hotkey's hide queues behind that
 // call, and its program, asked meanwhile, answers with the window still shown. The hide
 // lands once the program is let go: before the ending, or in the middle of it. Either
-// way the window is not lost: the ending, or the start after it, shows it again opaque.
+// way the window is not lost: the ending, or the start after it, shows it again opaque,
+// also where the rest of its record is another process's.
 TEST(GiveBack, AHideQueuedBehindAStuckCallIsNotLost) {
   const struct {
     const char* when;
     bool letGoDuringTheEnding;
-  } cases[] = {{"let go before the ending", false}, {"let go while the program ends", true}};
+    bool underAnothersRecord;
+  } cases[] = {{"let go before the ending", false, false},
+               {"let go while the program ends", true, false},
+               {"let go while the program ends, under another process's record", true, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.when);
     WindowHost host(L"hide behind a stuck call");
@@ -601,6 +605,9 @@ TEST(GiveBack, AHideQueuedBehindAStuckCallIsNotLost) {
     const Looks before = LooksOf(window);
     auto tovrin = std::make_unique<TovrinProcess>();
     ASSERT_TRUE(tovrin->mainWindow());
+    // Recorded by this process first, which the slider leaves to answer for it; it runs
+    // no form, so the next start takes it for an ended instance.
+    if (c.underAnothersRecord) RecordLayering(window);
     Designate(*tovrin, nullptr, window);
     SendMessageW(tovrin->control(选择框1), BM_SETCHECK, BST_UNCHECKED, 0);  // only hides
     host.SlowStyleChanges(INFINITE);
