@@ -63,6 +63,18 @@ bool PauseGoesOn(const Form& form) {
   return GoesOn(form);
 }
 
+// The move into the topmost band is asked without waiting, and on a busy machine window
+// 1's program may take it after the fade's first steps, showing them below other
+// windows: the fade waits until it sees the window on top, as long as it waits for any
+// call on it. One that stays below is faded all the same.
+bool PausedUntilOnTop(const Form& form, HWND window) {
+  const DWORD start = GetTickCount();
+  do {
+    if (!PauseGoesOn(form)) return false;
+  } while (!IsTopmostWindow(window) && GetTickCount() - start < kBusyProgramMilliseconds);
+  return true;
+}
+
 // A slot holds the window that was under the picker, perhaps a child; the actions
 // always work on its top-level owner.
 HWND SlotWindow(const Form& form, int slot) { return HandleFrom(TextToInt(form.Text(slot))); }
@@ -248,7 +260,7 @@ void RunSwitch(Form& form) {
   if (!PauseGoesOn(form)) return;
   if (!ShowMaximised(form, windowOne, before)) return;
   PinWindow(windowOne, true);
-  if (!PauseGoesOn(form)) return;
+  if (!PausedUntilOnTop(form, windowOne)) return;
 
   // The number of steps is read once; the divisor anew in every step, so a slider
   // moved during the fade changes the steps still to come.
