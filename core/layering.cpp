@@ -1,8 +1,12 @@
 #include "core/layering.h"
 
-#include "core/window_changes.h"
-
 namespace {
+
+void SetOwnAttributes(HWND window, const Layering& before) {
+  SetLayeredWindowAttributes(window, before.key, before.alpha, before.flags);
+}
+
+}  // namespace
 
 // Every other bit of the extended style stays as it is now, whatever the program set
 // in the meantime.
@@ -13,12 +17,6 @@ void DropLayered(HWND window) {
   // The system frees what layering kept; the window draws itself anew.
   RedrawWindow(window, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
 }
-
-void SetOwnAttributes(HWND window, const Layering& before) {
-  SetLayeredWindowAttributes(window, before.key, before.alpha, before.flags);
-}
-
-}  // namespace
 
 Layering LayeringOf(HWND window) {
   Layering layering;
@@ -42,10 +40,4 @@ void ApplyLayering(HWND window, const Layering& layering) {
   } else if (layering.readable) {
     SetOwnAttributes(window, layering);
   }
-}
-
-bool RestoreLayering(HWND window, const Layering& before, DWORD milliseconds) {
-  if (!before.layered) return ChangeWithin(window, Touches::Layering, [window] { DropLayered(window); }, milliseconds);
-  if (before.readable) ChangeInTurn(window, Touches::Layering, [window, before] { SetOwnAttributes(window, before); });
-  return true;
 }

@@ -30,7 +30,6 @@ bool SameLayering(const Layering& now, const Layering& before);
 // Gives the window that layering at once: may wait for its program. Allocates nothing.
 void ApplyLayering(HWND window, const Layering& layering);
 
-// Gives the window its layering back, waiting that long at most for its program. False
-// when it did not answer in time; the layering is given back all the same as soon as it
-// answers.
-bool RestoreLayering(HWND window, const Layering& before, DWORD milliseconds);
+// Takes WS_EX_LAYERED off, every other bit of the extended style kept as it is now:
+// waits for the window's program.
+void DropLayered(HWND window);

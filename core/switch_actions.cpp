@@ -6,18 +6,15 @@
 #include "core/controls.h"
 #include "core/elevation.h"
 #include "core/fade.h"
-#include "core/late_settle.h"
+#include "core/ending.h"
 #include "core/layering.h"
-#include "core/show_watch.h"
 #include "core/window_changes.h"
 #include "core/window_helpers.h"
 #include "core/window_lookup.h"
-#include "core/window_record.h"
 #include "platform/form.h"
 #include "platform/handle_value.h"
 #include "platform/pause.h"
 #include "platform/text.h"
-#include "platform/window_calls.h"
 
 namespace {
 
@@ -83,12 +80,9 @@ HWND ResolveSlot(const Form& form, int slot) { return RootOwnerOf(SlotWindow(for
 // Foreground and at the front of the ordinary windows; a window that was in the
 // topmost band stays there, at its front.
 void BringToFront(HWND window) {
-  if (IsTopmostWindow(window)) {
-    if (PinWindow(window, true)) SettleTopmost(window);
-    return;
-  }
-  PinWindow(window, true);                               // foreground and on top of everything...
-  if (PinWindow(window, false)) SettleTopmost(window);  // ...then back among the ordinary windows, still in front
+  const bool topmost = IsTopmostWindow(window);
+  PinWindow(window, true);                // foreground and on top of everything...
+  if (!topmost) PinWindow(window, false);  // ...then back among the ordinary windows, still in front
 }
 
 // While a switch runs no other one starts, and a window 2 that Ctrl+1 brings up
@@ -124,7 +118,6 @@ struct WindowOneBefore {
 // as it is, and one that Tovrin hid earlier keeps the record of that.
 void GiveBackUnanswered(Form& form, HWND windowOne, const WindowOneBefore& before, bool showAsked) {
   if (!GoesOn(form)) return;
-  if (showAsked || !HiddenByTovrin(windowOne)) SettleVisibility(windowOne);
   ChangeLater(windowOne, Touches::Nothing, [windowOne, before] {
     // Out of the topmost band if it is still there, neither activated nor raised: it
     // lands late, and the user may have brought another window to the front since.
@@ -132,22 +125,21 @@ void GiveBackUnanswered(Form& form, HWND windowOne, const WindowOneBefore& befor
       SetWindowPos(windowOne, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
     ApplyLayering(windowOne, before.layering);
   });
-  SettleOnceLanded(windowOne);
+  SwitchOverWith(windowOne, showAsked);
   form.SetText(标签10, kWindowOneNotAnswering);
 }
 
 // The switch is over: window 1 stays shown, as asked, and gets back the topmost state
 // and the layering it had before, which it shows no sign of but for the memory and the
-// drawing that layering costs. What of its record it now matches goes.
+// drawing that layering costs.
 void FinishWindowOne(Form& form, HWND windowOne, const WindowOneBefore& before) {
   TheFadeIsOver();
-  SettleVisibility(windowOne);
   // Opaque first, then out of the topmost band, then its own layering.
-  if (before.topmost || PinWindow(windowOne, false)) SettleTopmost(windowOne);
+  if (!before.topmost) PinWindow(windowOne, false);
   const bool inTime = RestoreLayering(windowOne, before.layering, kBusyProgramMilliseconds);
   if (!GoesOn(form)) return;
   if (!inTime) return GiveBackUnanswered(form, windowOne, before, true);
-  SettleLayeringIfAsRecorded(windowOne);
+  SwitchOverWith(windowOne, true);
   form.SetText(标签10, "");
 }
 
@@ -169,23 +161,6 @@ void BringUpUnfaded(Form& form, HWND windowOne, const WindowOneBefore& before) {
   FinishWindowOne(form, windowOne, before);
 }
 
-// The hide is asked without waiting. Wine hands it to the window's thread in turn with
-// the messages sent after it; Windows queues it as an event that the thread may take
-// only after such a message. So the window is looked at after each of a few round trips
-// to its program, waited for without dispatching (nothing of ours runs before window
-// 1's turn) and no longer than any call on another program's window. False when it is
-// still shown; answered tells whether its program took the last round trip.
-bool HiddenAfterRoundTrips(HWND window, bool& answered) {
-  constexpr int kRoundTrips = 3;
-  for (int trip = 0; trip < kRoundTrips; ++trip) {
-    DWORD_PTR result = 0;
-    answered = SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kAnswerDeadlineMilliseconds, &result) != 0;
-    if (!IsWindowVisible(window)) return true;
-    if (!answered) return false;
-  }
-  return false;
-}
-
 // Window 2 of an elevated program is left alone, said so; one whose program answered
 // and kept it shown is reported rather than passed over. False when window 2 is not
 // hidden: the switch stops there, and the status line says why. A program that is only
@@ -199,23 +174,7 @@ bool HideWindowTwo(Form& form) {
     form.SetText(标签10, kWindowTwoElevated);
     return false;
   }
-  const DWORD hiddenAt = GetTickCount();
-  const bool recorded = HideRecorded(windowTwo, two.visible);
-  if (recorded) HideAsked(windowTwo);
-  if (!windowTwo) return true;
-  // A hide queued behind a call of ours that still waits for the program has not been
-  // asked of it yet: what the program answers meanwhile says nothing of it.
-  const bool queued = CallsOnTheirWay(windowTwo);
-  bool answered = false;
-  const bool seenHidden = !queued && HiddenAfterRoundTrips(windowTwo, answered);
-  // One that did not answer yet keeps its record, for the hide still reaches it when it
-  // does. Watched from here: a show by another hand before now left it visible above.
-  if (seenHidden || !answered) {
-    if (recorded) WatchForShow(windowTwo, hiddenAt, seenHidden);
-    return true;
-  }
-  // It answered and kept its window: no record of a hide stays on a window we did not hide.
-  SettleVisibility(windowTwo);
+  if (HideWatched(windowTwo, two.visible)) return true;
   form.SetText(标签10, kWindowTwoNotHidden);
   return false;
 }

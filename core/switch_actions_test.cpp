@@ -7,6 +7,8 @@
 
 #include "core/controls.h"
 #include "core/fade.h"
+#include "core/ending.h"
+#include "core/give_back.h"
 #include "core/window_record.h"
 #include "platform/ending_calls.h"
 #include "platform/handle_value.h"

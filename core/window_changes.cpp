@@ -1,6 +1,7 @@
 #include "core/window_changes.h"
 
-#include "core/show_watch.h"
+#include "core/ending.h"
+#include "core/record_watch.h"
 #include "core/window_record.h"
 #include "platform/window_calls.h"
 
@@ -17,6 +18,23 @@ bool RecordFirst(HWND window, Touches part) {
     case Touches::Topmost: RecordTopmost(window); break;
   }
   return true;
+}
+
+// The hide is asked without waiting. Wine hands it to the window's thread in turn with
+// the messages sent after it; Windows queues it as an event that the thread may take
+// only after such a message. So the window is looked at after each of a few round trips
+// to its program, waited for without dispatching (nothing of ours runs before window
+// 1's turn) and no longer than any call on another program's window. False when it is
+// still shown; answered tells whether its program took the last round trip.
+bool HiddenAfterRoundTrips(HWND window, bool& answered) {
+  constexpr int kRoundTrips = 3;
+  for (int trip = 0; trip < kRoundTrips; ++trip) {
+    DWORD_PTR result = 0;
+    answered = SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kAnswerDeadlineMilliseconds, &result) != 0;
+    if (!IsWindowVisible(window)) return true;
+    if (!answered) return false;
+  }
+  return false;
 }
 
 }  // namespace
@@ -36,18 +54,50 @@ bool ChangeWithin(HWND window, Touches part, std::function<void()> call, DWORD m
 bool ChangeLater(HWND window, Touches part, std::function<void()> call) {
   if (!RecordFirst(window, part)) return false;
   CallWithoutWaiting(window, std::move(call));
+  SettleOnceLanded(window);
   return true;
 }
 
-bool HideRecorded(HWND window, bool visible) {
-  if (ProgramEnding()) return false;
+bool ChangeTopmost(HWND window, bool topmost, std::function<void()> call) {
+  if (!RecordFirst(window, Touches::Topmost)) return false;
+  const bool atOnce = CallInTurn(window, std::move(call));
+  const WasTopmost was = TopmostRecorded(window);
+  if (was != WasTopmost::NoRecord && (was == WasTopmost::Yes) == topmost)
+    SettleOnceLanded(window, topmost ? Asked::Topmost : Asked::NotTopmost);
+  return atOnce;
+}
+
+bool HideWatched(HWND window, bool visible) {
+  if (ProgramEnding()) return true;
+  const DWORD hiddenAt = GetTickCount();
   const bool recorded = RecordHide(window, visible);
   CallInTurn(window, [window] { ShowWindowAsync(window, SW_HIDE); });
-  return recorded;
+  if (recorded) HideAsked(window);
+  if (!window) return true;
+  // A hide queued behind a call of ours that still waits for the program has not been
+  // asked of it yet: what the program answers meanwhile says nothing of it.
+  const bool queued = CallsOnTheirWay(window);
+  bool answered = false;
+  const bool seenHidden = !queued && HiddenAfterRoundTrips(window, answered);
+  // Watched from here: a show by another hand before now left it visible above.
+  if (queued || seenHidden || !answered) {
+    if (recorded) WatchForShow(window, hiddenAt, seenHidden);
+    return true;
+  }
+  // It answered and kept its window: no record of a hide stays on a window we did not hide.
+  if (VisibilityRecorded(window) != WasShown::NoRecord) DropVisibilityPart(window);
+  return false;
 }
 
 void ShowAsAsked(HWND window, int command) {
   if (ProgramEnding()) return;
   CallInTurn(window, [window, command] { ShowWindowAsync(window, command); });
-  SettleHideOnceShown(window);
+  ShowAsked(window);
+}
+
+void SwitchOverWith(HWND window, bool showAsked) {
+  if (ProgramEnding()) return;
+  if ((showAsked || !HiddenByTovrin(window)) && VisibilityRecorded(window) != WasShown::NoRecord)
+    DropVisibilityPart(window);
+  SettleOnceLanded(window);
 }

@@ -6,10 +6,12 @@
 // - the part of the window's record that the change touches is written first, so that
 //   whatever ends the program, the window can be given back (core/window_record.h);
 // - the call goes in the window's turn, behind every call of ours still on its way to it,
-//   and counts as on its way until it has returned (platform/window_calls.h). A part of
-//   the record goes only once nothing of ours is on its way to the window and the window
-//   is as the record says or as the user asked.
-// The actions say what the user wants; this file says how it reaches the window.
+//   and counts as on its way until it has returned (platform/window_calls.h);
+// - a part of the record goes only once nothing of ours is on its way to the window and
+//   the window is as the record says or as the user asked, on the GUI thread
+//   (core/record_watch.h).
+// The actions say what the user wants of a window, and when a switch is over with it;
+// this file says how that reaches the window, and when its record may go.
 #pragma once
 
 #include <windows.h>
@@ -34,14 +36,30 @@ bool ChangeInTurn(HWND window, Touches part, std::function<void()> call);
 // refused or did not return in time; it lands when the program answers all the same.
 bool ChangeWithin(HWND window, Touches part, std::function<void()> call, DWORD milliseconds);
 
-// A change queued behind the window's other calls and not waited for at all.
+// A change queued behind the window's other calls and not waited for at all. Once it has
+// landed, what of the record the window then matches goes.
 bool ChangeLater(HWND window, Touches part, std::function<void()> call);
 
-// Hides the window. One that is visible gets in its record, first, that Tovrin hid it; one
-// its own program has hidden is not recorded, and so is never shown by a give-back. True
-// when it was recorded. visible: as just read, so that the hotkey's path does not ask again.
-bool HideRecorded(HWND window, bool visible);
+// Into the topmost band or out of it, by a call that never waits for the program. Where
+// that is how the window was before Tovrin touched it, the topmost part of its record goes
+// once the move is on its way. False when refused, or queued behind calls still on their
+// way.
+bool ChangeTopmost(HWND window, bool topmost, std::function<void()> call);
+
+// Hides window 2. One that is visible gets in its record, first, that Tovrin hid it; one
+// its own program has hidden is not recorded, and so is never shown by a give-back.
+// visible: as just read, so that the hotkey's path does not ask again. False when the
+// window's program answered and kept its window shown: then no record of a hide stays.
+// One that did not answer yet keeps its record, for the hide still reaches it when it
+// does, and is watched for a show by another hand.
+bool HideWatched(HWND window, bool visible);
 
 // Shows the window as the user asked (Ctrl+1). Its record of a hide goes once the show has
 // landed: until then a hide asked meanwhile, and every ending, still know that Tovrin hid it.
 void ShowAsAsked(HWND window, int command);
+
+// A switch is over with window 1: shown, as the user asked (showAsked), it stays shown,
+// and its visibility is no longer Tovrin's to give back; not asked to show, it stays as it
+// is, and a hide of Tovrin's keeps its record. Its topmost state and layering go from the
+// record once what is on its way has landed and the window matches them.
+void SwitchOverWith(HWND window, bool showAsked);

@@ -2,7 +2,6 @@
 
 #include "core/fade.h"
 #include "core/window_changes.h"
-#include "core/window_record.h"
 #include "platform/gbk.h"
 
 namespace {
@@ -79,14 +78,19 @@ bool SetWindowAlpha(HWND window, int32_t alpha, DWORD milliseconds) {
 }
 
 bool PinWindow(HWND window, bool pin) {
-  return ChangeInTurn(window, Touches::Topmost, [window, pin] {
+  return ChangeTopmost(window, pin, [window, pin] {
     if (pin) SetForegroundWindowForward(window);
     SetWindowPos(window, pin ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                  SWP_NOSIZE | SWP_NOMOVE | SWP_ASYNCWINDOWPOS);
   });
 }
 
-bool IsTopmostWindow(HWND window) { return (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
+bool RestoreLayering(HWND window, const Layering& before, DWORD milliseconds) {
+  if (!before.layered)
+    return ChangeWithin(window, Touches::Layering, [window] { DropLayered(window); }, milliseconds);
+  if (before.readable) ChangeInTurn(window, Touches::Layering, [window, before] { ApplyLayering(window, before); });
+  return true;
+}
 
 bool ShowWindowWithin(HWND window, int command, DWORD milliseconds) {
   return ChangeWithin(window, Touches::Visibility, [window, command] { ShowWindow(window, command); }, milliseconds);

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/layering.h"
+#include "core/window_record.h"
 #include "platform/window_calls.h"
 
 // The top-level window reached through parents and owners, short of an owner that is
@@ -38,8 +40,10 @@ bool SetWindowAlpha(HWND window, int32_t alpha, DWORD milliseconds = kAnswerDead
 // false when queued behind calls that still wait for the window's program.
 bool PinWindow(HWND window, bool pin);
 
-// Whether the window is in the topmost band.
-bool IsTopmostWindow(HWND window);
+// Gives the window its layering back, waiting that long at most for its program. False
+// when it did not answer in time; the layering is given back all the same as soon as it
+// answers.
+bool RestoreLayering(HWND window, const Layering& before, DWORD milliseconds);
 
 // ShowWindow, waited for that long at most; false when the window's program did not
 // answer in time (the window is shown when it does).

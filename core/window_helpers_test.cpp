@@ -1,4 +1,6 @@
 #include "core/window_helpers.h"
+#include "core/ending.h"
+#include "core/give_back.h"
 #include "core/window_record.h"
 
 #include <gtest/gtest.h>

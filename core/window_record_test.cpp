@@ -1,3 +1,5 @@
+#include "core/ending.h"
+#include "core/give_back.h"
 #include "core/window_record.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +25,7 @@ TEST(WindowRecord, HidingRecordsAVisibleWindowOnlyAndShowingSettlesIt) {
   EXPECT_EQ(RecordOwnerOf(host.second), GetCurrentProcessId());
   EXPECT_TRUE(HiddenByTovrin(host.second));
   EXPECT_EQ(RecordOwnerOf(host.tool), 0u) << "hidden by its own program, never ours to show";
-  SettleVisibility(host.second);
+  DropVisibilityPart(host.second);
   EXPECT_EQ(RecordOwnerOf(host.second), 0u);
   EXPECT_FALSE(HiddenByTovrin(host.second));
 }
@@ -72,7 +74,7 @@ TEST(WindowRecord, StartUpGivesBackWhatAnEndedInstanceChangedAndLeavesTheRest) {
     EXPECT_EQ(RecordOwnerOf(c.window), c.givenBack ? 0u : c.owner);
   }
   EXPECT_EQ(GetForegroundWindow(), foreground) << "shown without being activated";
-  SettleVisibility(host.tool);
+  DropVisibilityPart(host.tool);
 }
 
 // A window's record may say twice how the window was: the older word holds, whichever

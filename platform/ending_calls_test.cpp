@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "tests/test_support.h"
 
 namespace {
@@ -30,24 +33,37 @@ void SecondCall(HWND window) {
 DWORD In(DWORD milliseconds) { return GetTickCount() + milliseconds; }
 
 // A program stuck in the style change: its window holds one thread, and every other
-// window's call is made all the same, on the others.
-TEST(EndingCalls, OneCallThatNeverReturnsCostsOnlyItsOwnWindow) {
+// window's call is made all the same, however many programs are stuck, more than the
+// threads made beforehand included.
+TEST(EndingCalls, CallsThatNeverReturnCostOnlyTheirOwnWindows) {
   PrepareEndingCalls();  // as the program does at start-up
-  WindowHost stuck(L"stuck"), other(L"answers");
-  stuck.SlowStyleChanges(INFINITE);
-  const HWND windows[] = {stuck.main, other.main, other.tool, other.second, other.topmost, other.layered};
-  constexpr int kCount = sizeof windows / sizeof windows[0];
-  bool returned[kCount];
-  // The deadline only bounds a stuck call's wait; the others return well before it.
-  CallEachUntil(windows, returned, kCount, AcceptFiles, In(10000));
-  EXPECT_FALSE(returned[0]);
-  EXPECT_TRUE(stuck.InStyleChange());
-  for (int i = 1; i < kCount; ++i) {
-    EXPECT_TRUE(returned[i]) << i;
-    EXPECT_TRUE(AcceptsFiles(windows[i])) << i;
+  for (const int stuckCount : {1, 5}) {
+    SCOPED_TRACE(stuckCount);
+    std::vector<std::unique_ptr<WindowHost>> stuck;
+    std::vector<HWND> windows;
+    for (int i = 0; i < stuckCount; ++i) {
+      stuck.push_back(std::make_unique<WindowHost>(L"stuck"));
+      stuck.back()->SlowStyleChanges(INFINITE);
+      windows.push_back(stuck.back()->main);
+    }
+    WindowHost other(L"answers");
+    for (HWND window : {other.main, other.tool, other.second, other.topmost, other.layered}) windows.push_back(window);
+    std::unique_ptr<bool[]> returned(new bool[windows.size()]);
+    // The deadline only bounds a stuck call's wait; the others return well before it.
+    CallEachUntil(windows.data(), returned.get(), static_cast<int>(windows.size()), AcceptFiles, In(10000));
+    for (size_t i = 0; i < windows.size(); ++i) {
+      const bool stuckOne = i < static_cast<size_t>(stuckCount);
+      EXPECT_EQ(returned[i], !stuckOne) << i;
+      if (!stuckOne) {
+        EXPECT_TRUE(AcceptsFiles(windows[i])) << i;
+      }
+    }
+    for (auto& host : stuck) {
+      EXPECT_TRUE(host->InStyleChange());
+      host->SlowStyleChanges(0);
+    }
+    EXPECT_TRUE(PumpUntil([&] { return AcceptsFiles(stuck.front()->main); })) << "the call lands once its program answers";
   }
-  stuck.SlowStyleChanges(0);
-  EXPECT_TRUE(PumpUntil([&] { return AcceptsFiles(stuck.main); })) << "the call lands once its program answers";
 }
 
 // An ending is told a call has returned only once that very call has: not while it still

@@ -2,7 +2,14 @@
 
 namespace {
 MessageFilter messageFilter = nullptr;
+void (*quitHook)() = nullptr;
+
+void QuitWaits() {
+  if (quitHook) quitHook();
 }
+}  // namespace
+
+void WhenQuitWaits(void (*hook)()) { quitHook = hook; }
 
 void SetMessageFilter(MessageFilter filter) { messageFilter = filter; }
 
@@ -15,11 +22,11 @@ void DispatchEvent(MSG& msg) {
 void ProcessPendingEvents() {
   MSG msg;
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
-    if (msg.message == WM_QUIT) return;
+    if (msg.message == WM_QUIT) return QuitWaits();
     if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) return;
     if (msg.message == WM_QUIT) {  // queued between the two peeks: put it back
       PostQuitMessage(static_cast<int>(msg.wParam));
-      return;
+      return QuitWaits();
     }
     DispatchEvent(msg);
   }

@@ -16,6 +16,11 @@ void DispatchEvent(MSG& msg);
 // WM_QUIT, which stays queued for the loop that owns it.
 void ProcessPendingEvents();
 
+// Called when a wait that dispatches finds WM_QUIT queued: whatever waits across many
+// such waits (a fade) learns at once that the program is to end, rather than once it is
+// over and back in the loop that takes the quit.
+void WhenQuitWaits(void (*hook)());
+
 // What wakes a wait that dispatches: QS_KEY | QS_MOUSEMOVE | QS_MOUSEBUTTON |
 // QS_POSTMESSAGE | QS_TIMER | QS_PAINT | QS_SENDMESSAGE | QS_HOTKEY, everything but
 // raw input.

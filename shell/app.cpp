@@ -1,12 +1,14 @@
 #include "shell/app.h"
 
 #include "core/controls.h"
-#include "core/window_record.h"
+#include "core/ending.h"
+#include "core/give_back.h"
 #include "core/switch_actions.h"
 #include "core/window_helpers.h"
 #include "hotkeys/capture_box.h"
 #include "hotkeys/hotkeys.h"
 #include "picker/drag_to_pick.h"
+#include "platform/events.h"
 #include "platform/gbk.h"
 #include "platform/text.h"
 #include "shell/images.h"
@@ -77,6 +79,9 @@ void BindMainWindowEvents(Form& form) {
   // However the window goes, every window Tovrin changed is given back as it was:
   // nothing else would ever show a hidden one again or take a layering off.
   form.events.destroyed = [] { GiveBackForGood(); };
+  // A WM_QUIT from elsewhere ends the program once its loop takes it: a switch waiting
+  // meanwhile changes nothing more from the moment it is queued.
+  WhenQuitWaits(BeginEnding);
   // The session ends, or a program is to close (Restart Manager): the windows go back,
   // and the program ends at once, its tray icon and its hotkeys with it.
   form.events.sessionEnding = [&form](bool sessionGoesOn) {

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "core/controls.h"
+#include "core/ending.h"
+#include "core/give_back.h"
 #include "core/window_record.h"
 #include "core/switch_actions.h"
 #include "platform/gbk.h"

@@ -2,7 +2,7 @@
 #include <windows.h>
 
 #include "core/elevation.h"
-#include "core/window_record.h"
+#include "core/give_back.h"
 #include "platform/events.h"
 #include "platform/form.h"
 #include "platform/win_handles.h"

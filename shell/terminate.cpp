@@ -7,7 +7,7 @@
 
 #include <cstdlib>
 
-#include "core/window_record.h"
+#include "core/give_back.h"
 
 void EndOnFatalError() {
   GiveBackAsTheProcessDies();

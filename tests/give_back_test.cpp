@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "core/controls.h"
+#include "core/ending.h"
+#include "core/give_back.h"
 #include "core/window_record.h"
 #include "platform/handle_value.h"
 #include "tests/support/hotkey_test_support.h"
@@ -515,7 +517,7 @@ TEST(GiveBack, AWindowHiddenUnderAnotherProcesssRecordComesBack) {
     ASSERT_TRUE(host.Settle());
     EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(host.second) != FALSE; })) << "left hidden";
     EXPECT_EQ(RecordOwnerOf(host.second), GetCurrentProcessId());
-    SettleTopmost(host.second);
+    DropTopmostPart(host.second);
     EXPECT_EQ(RecordOwnerOf(host.second), 0u);
   }
 }

@@ -10,6 +10,8 @@
 #include <string>
 
 #include "core/controls.h"
+#include "core/ending.h"
+#include "core/give_back.h"
 #include "core/window_record.h"
 #include "platform/handle_value.h"
 #include "tests/support/hotkey_test_support.h"

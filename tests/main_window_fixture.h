@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "core/ending.h"
+#include "core/give_back.h"
 #include "core/window_record.h"
 #include "platform/form.h"
 #include "shell/app.h"

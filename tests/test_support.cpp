@@ -6,6 +6,8 @@
 #include <map>
 #include <string>
 
+#include "core/window_record.h"
+
 std::wstring TestProgramFolder() {
   wchar_t path[MAX_PATH];
   const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
@@ -92,6 +94,12 @@ bool WindowHost::RepaintOwnLayers() const {
 }
 
 bool WindowHost::Answers() const { return Settle(20); }
+
+bool HideAndRecord(HWND window) {
+  const bool recorded = RecordHide(window, (GetWindowLongPtrW(window, GWL_STYLE) & WS_VISIBLE) != 0);
+  ShowWindowAsync(window, SW_HIDE);
+  return recorded;
+}
 
 void OwnAs(HWND window, DWORD processId) {
   SetPropW(window, L"Tovrin.ChangedBy", reinterpret_cast<HANDLE>(static_cast<uintptr_t>(processId)));

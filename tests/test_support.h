@@ -57,6 +57,10 @@ class WindowHost {
   DWORD processId_ = 0;
 };
 
+// The record of a hide, then the hide, as the hotkey makes them, without the looks that
+// follow; true when the window carries a record of a hide by Tovrin.
+bool HideAndRecord(HWND window);
+
 // Writes the record's owner on the window as another instance of the program would have.
 void OwnAs(HWND window, DWORD processId);
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/ending.h"
+#include "core/give_back.h"
 #include "core/window_record.h"
 
 namespace {

@@ -15,6 +15,8 @@
 #include "core/controls.h"
 #include "core/elevation.h"
 #include "core/switch_actions.h"
+#include "core/ending.h"
+#include "core/give_back.h"
 #include "core/window_record.h"
 #include "platform/handle_value.h"
 #include "platform/text.h"
@@ -74,7 +76,7 @@ TEST_F(OutOfReachTest, AnElevatedProgramsWindowIsLeftAloneAndTheStatusSaysWhy) {
     SCOPED_TRACE(c.elevated);
     ShowWindow(one.main, SW_RESTORE);
     ShowWindow(two.main, SW_SHOWNOACTIVATE);
-    SettleVisibility(two.main);  // shown again, as Ctrl+1 would
+    DropVisibilityPart(two.main);  // shown again, as Ctrl+1 would
     ASSERT_TRUE(Untouched(one));
     ElevatedProcesses elevated;
     elevated.ids = c.ids;

@@ -1,0 +1,169 @@
+#include "core/record_watch.h"
+
+#include <vector>
+
+#include "core/layering.h"
+#include "core/window_record.h"
+#include "platform/window_calls.h"
+
+namespace {
+
+constexpr UINT kLookMilliseconds = 250;
+
+struct Watch {
+  HWND window = nullptr;
+  // The hide: watched from a hide of ours until the window is seen shown by another hand,
+  // or, once the user asked for it shown, until that show has landed.
+  bool hide = false;
+  DWORD hiddenAt = 0;       // tick count when Tovrin last asked the hide
+  bool seenHidden = false;  // by a look since then
+  bool showAsked = false;   // the user's last word is a show
+  int ownShows = 0;         // shows of ours asked, not yet reported as landed
+  HWINEVENTHOOK hook = nullptr;
+  // The topmost and layering parts, once what is on its way has landed.
+  bool landing = false;
+  Asked topmost = Asked::Nothing;
+};
+
+// GUI thread only: the hook and the looks both run from its message loop.
+std::vector<Watch> watches;
+UINT_PTR lookTimer = 0;
+
+bool Visible(HWND window) { return (GetWindowLongPtrW(window, GWL_STYLE) & WS_VISIBLE) != 0; }
+
+void CALLBACK Look(HWND, UINT, UINT_PTR, DWORD);
+
+Watch& WatchOf(HWND window) {
+  for (Watch& watch : watches)
+    if (watch.window == window) return watch;
+  watches.push_back({});
+  watches.back().window = window;
+  if (!lookTimer) lookTimer = SetTimer(nullptr, 0, kLookMilliseconds, Look);
+  return watches.back();
+}
+
+void Unwatch(size_t index) {
+  if (watches[index].hook) UnhookWinEvent(watches[index].hook);
+  watches.erase(watches.begin() + static_cast<std::ptrdiff_t>(index));
+  if (watches.empty() && lookTimer) {
+    KillTimer(nullptr, lookTimer);
+    lookTimer = 0;
+  }
+}
+
+// The parts the window matches go: topmost as recorded or as last asked, layering as
+// recorded. Called once nothing of ours is on its way to it.
+void SettleLanded(HWND window, Asked asked) {
+  const WasTopmost topmost = TopmostRecorded(window);
+  if (topmost != WasTopmost::NoRecord) {
+    const bool was = topmost == WasTopmost::Yes;
+    const bool asAsked = asked != Asked::Nothing && (asked == Asked::Topmost) == was;
+    if (asAsked || IsTopmostWindow(window) == was) DropTopmostPart(window);
+  }
+  Layering before;
+  if (LayeringRecorded(window, before) && SameLayering(LayeringOf(window), before)) DropLayeringPart(window);
+}
+
+// The hide's part goes: the window is shown, as the user asked or by another hand.
+void ShownAgain(Watch& watch) {
+  if (HiddenByTovrin(watch.window)) DropVisibilityPart(watch.window);
+  watch.hide = false;
+}
+
+// What a look makes of a watched hide; false once there is nothing more to watch.
+bool LookAtHide(Watch& watch) {
+  if (!HiddenByTovrin(watch.window)) return false;
+  const bool visible = Visible(watch.window);
+  if (watch.showAsked) {
+    if (visible && !CallsOnTheirWay(watch.window)) ShownAgain(watch);
+  } else if (!visible) {
+    watch.seenHidden = true;
+  } else if (watch.seenHidden && watch.ownShows == 0) {
+    ShownAgain(watch);  // hidden since our hide, and shown since by another hand
+  }
+  // Otherwise our hide has not reached it yet (its program may be busy), or a show of
+  // ours may be what made it visible.
+  return watch.hide;
+}
+
+void CALLBACK Look(HWND, UINT, UINT_PTR, DWORD) {
+  for (size_t i = 0; i < watches.size();) {
+    Watch& watch = watches[i];
+    if (!IsWindow(watch.window)) {
+      Unwatch(i);
+      continue;
+    }
+    if (watch.hide) watch.hide = LookAtHide(watch);
+    if (watch.landing && !CallsOnTheirWay(watch.window)) {
+      SettleLanded(watch.window, watch.topmost);
+      watch.landing = false;
+    }
+    if (!watch.hide && !watch.landing) Unwatch(i); else ++i;
+  }
+}
+
+// The watch itself goes at the next look: a hook is not taken off from inside its own
+// callback.
+void CALLBACK OnShow(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD, DWORD time) {
+  if (event != EVENT_OBJECT_SHOW || object != OBJID_WINDOW || child != CHILDID_SELF) return;
+  for (Watch& watch : watches) {
+    if (watch.window != window || !watch.hide || !HiddenByTovrin(window)) continue;
+    if (watch.ownShows > 0) {
+      // The first shows reported are ours, in the order asked.
+      if (--watch.ownShows == 0 && watch.showAsked) ShownAgain(watch);
+    } else if (static_cast<LONG>(time - watch.hiddenAt) > 0) {
+      // Strictly later: a show queued for us before the hide is no show after it.
+      ShownAgain(watch);
+    }
+    return;
+  }
+}
+
+void Hook(Watch& watch) {
+  DWORD processId = 0;
+  if (watch.hook || !GetWindowThreadProcessId(watch.window, &processId)) return;
+  // For the window's process, not its thread: Wine delivers nothing to a hook narrowed
+  // to a thread.
+  watch.hook =
+      SetWinEventHook(EVENT_OBJECT_SHOW, EVENT_OBJECT_SHOW, nullptr, OnShow, processId, 0, WINEVENT_OUTOFCONTEXT);
+}
+
+}  // namespace
+
+void HideAsked(HWND window) {
+  for (Watch& watch : watches) {
+    if (watch.window == window && watch.hide) {
+      watch.hiddenAt = GetTickCount();
+      watch.seenHidden = false;
+      watch.showAsked = false;
+    }
+  }
+}
+
+void ShowAsked(HWND window) {
+  if (!HiddenByTovrin(window)) return;
+  Watch& watch = WatchOf(window);
+  if (!watch.hide) {
+    watch.hide = true;
+    watch.hiddenAt = GetTickCount();
+  }
+  watch.showAsked = true;
+  ++watch.ownShows;
+}
+
+void WatchForShow(HWND window, DWORD hiddenAt, bool seenHidden) {
+  Watch& watch = WatchOf(window);
+  if (!watch.hide) {
+    watch.hide = true;
+    watch.hiddenAt = hiddenAt;
+  }
+  watch.seenHidden = watch.seenHidden || seenHidden;
+  Hook(watch);
+}
+
+void SettleOnceLanded(HWND window, Asked topmost) {
+  if (!CallsOnTheirWay(window)) return SettleLanded(window, topmost);
+  Watch& watch = WatchOf(window);
+  watch.landing = true;
+  if (topmost != Asked::Nothing) watch.topmost = topmost;
+}

@@ -1,0 +1,41 @@
+// Watching the windows whose record waits for something before a part of it may go: part
+// of the one way (core/window_changes.cpp), which alone includes it. A part goes only
+// once nothing of ours is on its way to the window and the window is as the record says
+// or as the user asked; where that cannot be known at once, the window is watched from the
+// GUI thread, and its part goes there, never on a helper thread, where it could go under
+// a change the GUI thread is just asking.
+//
+// A hide by Tovrin is watched until the user's show (Ctrl+1) is seen landed, or another
+// hand shows the window (its own program, from its tray icon, say; the user; another
+// tool): from then on whether it is shown is its program's business again, and no
+// give-back shows a window its program has since hidden itself. On Windows a WinEvent hook
+// on the window's process reports every show at once, even one its program undoes a moment
+// later; Wine raises no such event, so the watched windows are also looked at four times a
+// second. A show of ours on its way is never taken for another hand's: while one may
+// still land, the record stays (a window shown at the ending that its program had hidden
+// meanwhile is a lesser fault than one hidden with no record).
+#pragma once
+
+#include <windows.h>
+
+// The window was just asked to hide: a watch already on it counts shows from now on. It
+// asks nothing of the window's program, and so comes before anything that dispatches a
+// report of a show from before the hide.
+void HideAsked(HWND window);
+
+// The user asked for the window to be shown (Ctrl+1): its record of a hide goes once it is
+// seen shown with no call of ours still on its way to it and no hide asked since.
+void ShowAsked(HWND window);
+
+// Watches a window that was hidden at tick count hiddenAt and recorded, until it is shown
+// by any hand or its record goes; seenHidden: the hide was seen to land. Made once the
+// hide has landed or its program is busy, so that the calls that set up the watch do not
+// compete with the hide itself.
+void WatchForShow(HWND window, DWORD hiddenAt, bool seenHidden);
+
+// Once no call of ours is on its way to the window any more, its topmost and layering
+// parts go where it matches them: as the record says, or, for the topmost state, as last
+// asked (a move asked without waiting lands whenever its program takes it, in order).
+// Now where nothing is on its way, else at a look once it has landed.
+enum class Asked { Nothing, NotTopmost, Topmost };
+void SettleOnceLanded(HWND window, Asked topmost = Asked::Nothing);
