@@ -48,8 +48,9 @@ test: native-test win-test check-exe
 # Figures, not tests. Timings are of the 64-bit build under wine64, measured while it
 # runs beside a program that only registers the same hotkey; emulation would distort
 # them. The 32-bit tovrin.exe, as users get it, gives its memory, resource counts and
-# size, under 32-bit Wine (emulated where the kernel runs no 32-bit code). The builds'
-# output goes to a log unless they fail.
+# size, under 32-bit Wine (emulated where the kernel runs no 32-bit code). Figure 1b counts
+# requests to Wine's server in its trace, which is taken for a short run of its own, not
+# during the timings. The builds' output goes to a log unless they fail.
 bench: setup
 	@log=build/bench-build.log
 	mkdir -p build
@@ -59,6 +60,9 @@ bench: setup
 	  "load average $$(cut -d' ' -f1-3 /proc/loadavg)"
 	TOVRIN_OWN_XVFB=1 scripts/with-wine.sh /usr/lib/wine/wine64 build/win64/bin/tovrin_bench.exe \
 	  "Z:$(CURDIR)/build/win32/bin/tovrin.exe"
+	echo
+	echo "Figure 1b, requests to Wine's server a press costs, counted in its trace in a run of their own:"
+	bash scripts/bench-requests.sh 3
 	echo
 	how=natively; scripts/wine-loader.sh --emulated && how="emulated by qemu-i386"
 	echo "The 32-bit build under 32-bit Wine, $$how:"

@@ -6,12 +6,16 @@
 //
 //   tovrin_bench.exe [path of another tovrin.exe whose size to show, e.g. the 32-bit one]
 //   tovrin_bench.exe --hotkey N     figure 1 alone, over N rounds
+//   tovrin_bench.exe --requests N   figure 1b alone, over N rounds: marks in Wine's server
+//                                   trace, which scripts/bench-requests.sh turns on and counts
 //   tovrin_bench.exe --endings N    figure 8 alone, over N rounds
 #include <windows.h>
 
 #include <commctrl.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cwchar>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,6 +25,7 @@
 #include "bench/bench_support.h"
 #include "core/controls.h"
 #include "platform/diagnostics.h"
+#include "platform/handle_value.h"
 #include "platform/pause.h"
 #include "shell/main_window.h"
 #include "tests/support/picker_test_support.h"
@@ -60,6 +65,12 @@ constexpr int kSeeThroughAlpha = 128;
 constexpr double kHidePollMs = 0.1;
 constexpr double kFadePollMs = 0.2;
 constexpr double kStartPollMs = 2;
+
+// 1b: each press is counted over the second after the hide; before it, window 2 shown
+// again stays so long that tovrin.exe's watch on it has let it go (it looks every 250 ms).
+constexpr DWORD kCountedAfterHideMs = 1000;
+constexpr DWORD kQuietBeforePressMs = 600;
+constexpr double kCountPollMs = 1;
 
 constexpr wchar_t kTakenNotice[] = L"热键已被占用";
 constexpr UINT kReferenceSetFadeSteps = WM_APP;  // see reference_hotkey.cpp
@@ -633,6 +644,76 @@ void HotkeyOnly(const WindowHost& host, int rounds, Results& results) {
   for (const std::string& what : results.leftOut) std::printf("left out: %s\n", what.c_str());
 }
 
+// 1b. The requests to Wine's server a press costs, counted by scripts/bench-requests.sh
+// in the server's trace between marks the bench makes: a lookup of an atom by a name
+// nobody uses is one cheap request of the bench's own, and the trace prints the name.
+// The press's mark names the program's process and window 2 as the trace writes them;
+// from there the script counts the program's requests from the one that hands it
+// WM_HOTKEY to the one that asks window 2's hide, and after that until the end mark,
+// made a second after the bench sees window 2 hidden. Nothing else of the bench's
+// reaches the program meanwhile.
+void MarkTrace(const std::wstring& text) { GlobalFindAtomW(text.c_str()); }
+
+std::wstring TraceHex(uint32_t value, int digits) {
+  wchar_t text[16];
+  std::swprintf(text, 16, L"%0*x", digits, value);
+  return text;
+}
+
+int MarkedPresses(const std::string& program, const Process& process, HWND windowTwo, Results& results) {
+  const std::wstring press = L"tovrin-bench 1b press: " + std::wstring(program.begin(), program.end()) + L" pid=" +
+                             TraceHex(process.id(), 4) + L" window2=" +
+                             TraceHex(static_cast<uint32_t>(HandleValue(windowTwo)), 8);
+  int marked = 0;
+  for (int run = 0; run < kHideRunsPerRound; ++run) {
+    if (!ShowAgain(windowTwo)) {
+      LeaveOut(results, "window 2 did not show again");
+      continue;
+    }
+    Sleep(kQuietBeforePressMs);
+    MarkTrace(press);
+    PressSwitchHotkey();
+    if (!PollUntil([&] { return !IsWindowVisible(windowTwo); }, kCountPollMs, 2000)) {
+      MarkTrace(L"tovrin-bench 1b void");
+      LeaveOut(results, "a press of " + program + "'s did not hide window 2");
+      continue;
+    }
+    Sleep(kCountedAfterHideMs);
+    MarkTrace(L"tovrin-bench 1b end");
+    ++marked;
+  }
+  return marked;
+}
+
+// Window 2 only, as in figure 1: 选择框1 unchecked, so the switch ends with the hide.
+void RequestsOnly(const WindowHost& host, int rounds, Results& results) {
+  Stage("1b: tovrin.exe and reference_hotkey.exe, a round each in turn, marked in the server's trace");
+  int tovrinPresses = 0, referencePresses = 0;
+  for (int round = 0; round < rounds; ++round) {
+    {
+      Process tovrin(L"tovrin.exe", L"");
+      HWND main = nullptr;
+      if (WaitUntilTovrinReady(tovrin, main) < 0) {
+        LeaveOut(results, "tovrin.exe did not start with its hotkeys");
+      } else {
+        Designate(main, host.main, host.second);
+        SetChecked(main, 选择框1, false);
+        tovrinPresses += MarkedPresses("tovrin.exe", tovrin, host.second, results);
+      }
+    }
+    WaitSwitchHotkeyFree();
+    {
+      Process reference(L"reference_hotkey.exe", SlotText(host.main) + L" " + SlotText(host.second));
+      if (WaitUntilReferenceReady(reference) < 0) LeaveOut(results, "reference_hotkey.exe did not take the hotkey");
+      else referencePresses += MarkedPresses("reference_hotkey.exe", reference, host.second, results);
+    }
+    WaitSwitchHotkeyFree();
+  }
+  std::printf("presses marked in the server's trace: tovrin.exe %d, reference_hotkey.exe %d\n", tovrinPresses,
+              referencePresses);
+  for (const std::string& what : results.leftOut) std::printf("left out: %s\n", what.c_str());
+}
+
 // Figure 8 alone, over as many rounds as asked.
 void EndingsOnly(const WindowHost& host, int rounds, Results& results) {
   MeasureEndings(host, rounds, results);
@@ -648,10 +729,12 @@ void EndingsOnly(const WindowHost& host, int rounds, Results& results) {
 int wmain(int argc, wchar_t** argv) {
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
   // --resources: only what emulation does not distort (a 32-bit build under qemu-i386);
-  // --hotkey N: only figure 1, over N rounds; --endings N: only figure 8, over N rounds;
+  // --hotkey N: only figure 1, over N rounds; --requests N: only figure 1b's marks, over N
+  // rounds; --endings N: only figure 8, over N rounds;
   // otherwise every figure, and the size of the other build's tovrin.exe if named.
   const bool timings = !(argc > 1 && std::wstring(argv[1]) == L"--resources");
   const int hotkeyRounds = argc > 2 && std::wstring(argv[1]) == L"--hotkey" ? _wtoi(argv[2]) : 0;
+  const int requestRounds = argc > 2 && std::wstring(argv[1]) == L"--requests" ? _wtoi(argv[2]) : 0;
   const int endingRounds = argc > 2 && std::wstring(argv[1]) == L"--endings" ? _wtoi(argv[2]) : 0;
   const std::wstring otherExe = timings && argc > 1 ? argv[1] : L"";
   if (SwitchHotkeyHeld()) {
@@ -674,6 +757,11 @@ int wmain(int argc, wchar_t** argv) {
   const double began = NowMs();
   if (hotkeyRounds > 0) {
     HotkeyOnly(host, hotkeyRounds, results);
+    std::printf("\n(%.0f s)\n", (NowMs() - began) / 1000);
+    return 0;
+  }
+  if (requestRounds > 0) {
+    RequestsOnly(host, requestRounds, results);
     std::printf("\n(%.0f s)\n", (NowMs() - began) / 1000);
     return 0;
   }
