@@ -111,6 +111,32 @@ bool WindowHost::ShowByItsProgram(HWND window, Show what, bool reported) const {
                              reported ? 1 : 0, SMTO_ABORTIFHUNG, 5000, &result) != 0;
 }
 
+namespace {
+
+// A request the host answers, sent to one of its windows; false if it did not answer.
+bool AskHost(HWND window, const wchar_t* request, WPARAM wParam = 0, DWORD_PTR* answer = nullptr) {
+  DWORD_PTR result = 0;
+  return SendMessageTimeoutW(window, RegisterWindowMessageW(request), wParam, 0, SMTO_ABORTIFHUNG, 5000,
+                             answer ? answer : &result) != 0;
+}
+
+}  // namespace
+
+void WindowHost::LayOutOnShow(DWORD milliseconds) const { AskHost(main, L"TovrinTestHost.LayOut", milliseconds); }
+
+void WindowHost::ReportEveryShow() const { AskHost(main, L"TovrinTestHost.ReportShows"); }
+
+void WindowHost::ShowAgainOnceHidden(HWND window, DWORD hideItselfAfter) const {
+  AskHost(window, L"TovrinTestHost.ShowAgain", hideItselfAfter);
+}
+
+bool WindowHost::ShowingAgain() const {
+  DWORD_PTR showing = 0;
+  return !AskHost(main, L"TovrinTestHost.ShowingAgain", 0, &showing) || showing != 0;
+}
+
+bool WindowHost::PutOnTopByItsProgram(HWND window) const { return AskHost(window, L"TovrinTestHost.PutOnTop"); }
+
 bool WindowHost::Settle(DWORD milliseconds) const {
   // Requests that did not wait (ShowWindowAsync, SWP_ASYNCWINDOWPOS) queue as sent
   // messages do, so a message sent now is handled after them.

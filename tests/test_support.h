@@ -48,6 +48,20 @@ class WindowHost {
   // Returns once done.
   enum class Show { kHide = 0, kShow = 1, kShowAndHideAgain = 2 };
   bool ShowByItsProgram(HWND window, Show what, bool reported) const;
+  // From now on its program lays itself out for that long each time one of its windows
+  // is shown, taking no message meanwhile (0: no longer). Returns once so.
+  void LayOutOnShow(DWORD milliseconds) const;
+  // From now on its program reports every show of its windows as Windows does
+  // (EVENT_OBJECT_SHOW), whoever asked for it. Returns once so.
+  void ReportEveryShow() const;
+  // The next time the window is hidden, its program shows it again at once, and that
+  // many milliseconds later hides it itself. Returns once so.
+  void ShowAgainOnceHidden(HWND window, DWORD hideItselfAfter) const;
+  // Whether that is still to come: the hide, the show again or its own hide; true while
+  // the host does not answer.
+  bool ShowingAgain() const;
+  // Its program puts the window in the topmost band itself. Returns once done.
+  bool PutOnTopByItsProgram(HWND window) const;
   // Returns once the host has handled every request already made of its windows, the
   // ones that did not wait for it included. False if it does not answer in time.
   bool Settle(DWORD milliseconds = 5000) const;

@@ -24,7 +24,15 @@
 // sent the message again with 0), answering sent messages meanwhile, as a program busy
 // there does; "TovrinTestHost.InStyleChange" answers whether it is busy there now. Sent
 // "TovrinTestHost.Repaint", the window that draws its own layers draws
-// them again and answers whether the system took them.
+// them again and answers whether the system took them. Sent "TovrinTestHost.LayOut",
+// from then on it lays itself out for wParam milliseconds each time one of its windows
+// is shown, taking no message meanwhile. Sent "TovrinTestHost.ReportShows", it reports
+// every show of its windows from then on as Windows does (EVENT_OBJECT_SHOW). Sent
+// "TovrinTestHost.ShowAgain" to one of its windows, the next time that window is hidden
+// its program shows it again at once, and hides it itself wParam milliseconds later;
+// "TovrinTestHost.ShowingAgain" answers whether that is still to come. Sent
+// "TovrinTestHost.PutOnTop" to one of its windows, its program puts it in the topmost
+// band itself.
 #include <windows.h>
 
 #include <cstdio>
@@ -34,9 +42,19 @@ namespace {
 
 UINT sleepMessage = 0, showMessage = 0;
 UINT refuseHideMessage = 0, slowStyleMessage = 0, inStyleChangeMessage = 0, repaintMessage = 0;
+UINT layOutMessage = 0, reportShowsMessage = 0, showAgainMessage = 0, showingAgainMessage = 0, putOnTopMessage = 0;
 bool refuseHide = false;
 DWORD slowStyle = 0;
 bool inStyleChange = false;
+DWORD layOutMilliseconds = 0;
+bool reportShows = false;
+
+// A window its program shows again once it is hidden, then hides itself later.
+constexpr UINT kShowAgainNow = WM_APP + 1;
+constexpr UINT_PTR kHideItselfTimer = 1;
+HWND showAgainWindow = nullptr;
+DWORD hideItselfAfter = 0;
+bool shownAgain = false;  // shown again, and waiting to hide it itself
 
 LRESULT RepaintOwnLayers(HWND window);
 
@@ -65,6 +83,31 @@ void ShowAsAsked(HWND window, WPARAM command, LPARAM reported) {
   if (command != 1) ShowWindow(window, SW_HIDE);
 }
 
+// Every show and hide of its windows passes here, whoever asked for it.
+void ShownOrHidden(HWND window, const WINDOWPOS& pos) {
+  if (pos.flags & SWP_SHOWWINDOW) {
+    if (reportShows) NotifyWinEvent(EVENT_OBJECT_SHOW, window, OBJID_WINDOW, CHILDID_SELF);
+    // Laying itself out as it comes up, as many programs do: it takes nothing meanwhile.
+    if (layOutMilliseconds) Sleep(layOutMilliseconds);
+  }
+  // Shown again once the hide is over, in its program's own turn.
+  if ((pos.flags & SWP_HIDEWINDOW) && window == showAgainWindow && !shownAgain)
+    PostMessageW(window, kShowAgainNow, 0, 0);
+}
+
+void ShowAgainThenHideItself(HWND window) {
+  shownAgain = true;
+  ShowWindow(window, SW_SHOWNOACTIVATE);
+  SetTimer(window, kHideItselfTimer, hideItselfAfter, nullptr);
+}
+
+void HideItself(HWND window) {
+  KillTimer(window, kHideItselfTimer);
+  showAgainWindow = nullptr;
+  shownAgain = false;
+  ShowWindow(window, SW_HIDE);
+}
+
 LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_DESTROY && GetWindowLongPtrW(window, GWLP_USERDATA) == 1) PostQuitMessage(0);
   if (message == sleepMessage && sleepMessage) {
@@ -85,6 +128,34 @@ LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
   }
   if (message == inStyleChangeMessage && inStyleChangeMessage) return inStyleChange;
   if (message == repaintMessage && repaintMessage) return RepaintOwnLayers(window);
+  if (message == layOutMessage && layOutMessage) {
+    layOutMilliseconds = static_cast<DWORD>(wParam);
+    return 0;
+  }
+  if (message == reportShowsMessage && reportShowsMessage) {
+    reportShows = true;
+    return 0;
+  }
+  if (message == showAgainMessage && showAgainMessage) {
+    showAgainWindow = window;
+    hideItselfAfter = static_cast<DWORD>(wParam);
+    shownAgain = false;
+    return 0;
+  }
+  if (message == showingAgainMessage && showingAgainMessage) return showAgainWindow != nullptr;
+  if (message == putOnTopMessage && putOnTopMessage) {
+    SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+    return 0;
+  }
+  if (message == kShowAgainNow) {
+    ShowAgainThenHideItself(window);
+    return 0;
+  }
+  if (message == WM_TIMER && wParam == kHideItselfTimer) {
+    HideItself(window);
+    return 0;
+  }
+  if (message == WM_WINDOWPOSCHANGED) ShownOrHidden(window, *reinterpret_cast<const WINDOWPOS*>(lParam));
   if (message == WM_STYLECHANGING && slowStyle) BusyInStyleChange();
   if (message == WM_WINDOWPOSCHANGING && refuseHide) reinterpret_cast<WINDOWPOS*>(lParam)->flags &= ~SWP_HIDEWINDOW;
   return DefWindowProcW(window, message, wParam, lParam);
@@ -137,6 +208,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
   slowStyleMessage = RegisterWindowMessageW(L"TovrinTestHost.SlowStyle");
   inStyleChangeMessage = RegisterWindowMessageW(L"TovrinTestHost.InStyleChange");
   repaintMessage = RegisterWindowMessageW(L"TovrinTestHost.Repaint");
+  layOutMessage = RegisterWindowMessageW(L"TovrinTestHost.LayOut");
+  reportShowsMessage = RegisterWindowMessageW(L"TovrinTestHost.ReportShows");
+  showAgainMessage = RegisterWindowMessageW(L"TovrinTestHost.ShowAgain");
+  showingAgainMessage = RegisterWindowMessageW(L"TovrinTestHost.ShowingAgain");
+  putOnTopMessage = RegisterWindowMessageW(L"TovrinTestHost.PutOnTop");
   WNDCLASSW host{};
   host.lpfnWndProc = HostProc;
   host.hInstance = instance;
