@@ -18,7 +18,9 @@ struct Watch {
   DWORD hiddenAt = 0;       // tick count when Tovrin last asked the hide
   bool seenHidden = false;  // by a look since then
   bool showAsked = false;   // the user's last word is a show
-  int ownShows = 0;         // shows of ours asked, not yet reported as landed
+  int ownShows = 0;         // shows of ours asked, not yet known to have landed
+  int asked = 0;            // hides and shows asked so far, to date a round trip by
+  bool roundTripOut = false;
   HWINEVENTHOOK hook = nullptr;
   // The topmost and layering parts, once what is on its way has landed.
   bool landing = false;
@@ -28,6 +30,16 @@ struct Watch {
 // GUI thread only: the hook and the looks both run from its message loop.
 std::vector<Watch> watches;
 UINT_PTR lookTimer = 0;
+
+// Whether this system reports every show of a window as a WinEvent: Windows does; Wine
+// raises none. Where it does, a show of another hand is known from the report alone.
+// Where it does not, the looks miss a hide its program undoes at once; there, though,
+// the hide is delivered in turn with the messages sent after it, so a round trip to the
+// program, answered, tells that every hide and show of ours asked before it has landed.
+// On Windows that is not so (a program inside its own SendMessage answers sent messages
+// and takes the hide later), and a round trip is never read that way there.
+bool showsReported = false;
+HWINEVENTHOOK ownShowHook = nullptr;
 
 bool Visible(HWND window) { return (GetWindowLongPtrW(window, GWL_STYLE) & WS_VISIBLE) != 0; }
 
@@ -70,6 +82,15 @@ void ShownAgain(Watch& watch) {
   watch.hide = false;
 }
 
+void CALLBACK RoundTripAnswered(HWND window, UINT, ULONG_PTR askedBefore, LRESULT);
+
+// Only where shows go unreported, and only while the look cannot tell alone.
+void AskRoundTrip(Watch& watch) {
+  if (showsReported || watch.roundTripOut || watch.showAsked || (watch.seenHidden && watch.ownShows == 0)) return;
+  watch.roundTripOut =
+      SendMessageCallbackW(watch.window, WM_NULL, 0, 0, RoundTripAnswered, static_cast<ULONG_PTR>(watch.asked)) != FALSE;
+}
+
 // What a look makes of a watched hide; false once there is nothing more to watch.
 bool LookAtHide(Watch& watch) {
   if (!HiddenByTovrin(watch.window)) return false;
@@ -83,10 +104,33 @@ bool LookAtHide(Watch& watch) {
   }
   // Otherwise our hide has not reached it yet (its program may be busy), or a show of
   // ours may be what made it visible.
+  if (watch.hide) AskRoundTrip(watch);
   return watch.hide;
 }
 
+// Every hide and show of ours asked before the round trip has landed (shows go
+// unreported only where that holds): the window is now as the last of them left it, or
+// as another hand made it since.
+void CALLBACK RoundTripAnswered(HWND window, UINT, ULONG_PTR askedBefore, LRESULT) {
+  for (Watch& watch : watches) {
+    if (watch.window != window || !watch.hide) continue;
+    watch.roundTripOut = false;
+    if (static_cast<int>(askedBefore) != watch.asked || !HiddenByTovrin(window)) return;  // asked more since
+    watch.ownShows = 0;
+    if (!Visible(window)) {
+      watch.seenHidden = true;
+    } else if (!watch.showAsked) {
+      ShownAgain(watch);  // our hide landed, and another hand has shown it since
+    }
+    return;
+  }
+}
+
 void CALLBACK Look(HWND, UINT, UINT_PTR, DWORD) {
+  if (showsReported && ownShowHook) {
+    UnhookWinEvent(ownShowHook);
+    ownShowHook = nullptr;
+  }
   for (size_t i = 0; i < watches.size();) {
     Watch& watch = watches[i];
     if (!IsWindow(watch.window)) {
@@ -119,6 +163,10 @@ void CALLBACK OnShow(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG 
   }
 }
 
+void CALLBACK OnOwnShow(HWINEVENTHOOK, DWORD event, HWND, LONG object, LONG, DWORD, DWORD) {
+  if (event == EVENT_OBJECT_SHOW && object == OBJID_WINDOW) showsReported = true;
+}
+
 void Hook(Watch& watch) {
   DWORD processId = 0;
   if (watch.hook || !GetWindowThreadProcessId(watch.window, &processId)) return;
@@ -130,9 +178,16 @@ void Hook(Watch& watch) {
 
 }  // namespace
 
+void LearnWhetherShowsAreReported() {
+  if (!ownShowHook && !showsReported)
+    ownShowHook = SetWinEventHook(EVENT_OBJECT_SHOW, EVENT_OBJECT_SHOW, nullptr, OnOwnShow, GetCurrentProcessId(), 0,
+                                  WINEVENT_OUTOFCONTEXT);
+}
+
 void HideAsked(HWND window) {
   for (Watch& watch : watches) {
     if (watch.window == window && watch.hide) {
+      ++watch.asked;
       watch.hiddenAt = GetTickCount();
       watch.seenHidden = false;
       watch.showAsked = false;
@@ -149,6 +204,7 @@ void ShowAsked(HWND window) {
   }
   watch.showAsked = true;
   ++watch.ownShows;
+  ++watch.asked;
 }
 
 void WatchForShow(HWND window, DWORD hiddenAt, bool seenHidden) {

@@ -1,5 +1,5 @@
 // Watching the windows whose record waits for something before a part of it may go: part
-// of the one way (core/window_changes.cpp), which alone includes it. A part goes only
+// of the one way (core/window_changes.cpp), which alone includes it, but for the start. A part goes only
 // once nothing of ours is on its way to the window and the window is as the record says
 // or as the user asked; where that cannot be known at once, the window is watched from the
 // GUI thread, and its part goes there, never on a helper thread, where it could go under
@@ -11,12 +11,17 @@
 // give-back shows a window its program has since hidden itself. On Windows a WinEvent hook
 // on the window's process reports every show at once, even one its program undoes a moment
 // later; Wine raises no such event, so the watched windows are also looked at four times a
-// second. A show of ours on its way is never taken for another hand's: while one may
+// second, and, where shows go unreported, asked a round trip that tells when every hide
+// and show of ours has landed. A show of ours on its way is never taken for another hand's: while one may
 // still land, the record stays (a window shown at the ending that its program had hidden
 // meanwhile is a lesser fault than one hidden with no record).
 #pragma once
 
 #include <windows.h>
+
+// Before the program's own main window is first shown: whether this system reports
+// shows as WinEvents is learnt from it (see record_watch.cpp).
+void LearnWhetherShowsAreReported();
 
 // The window was just asked to hide: a watch already on it counts shows from now on. It
 // asks nothing of the window's program, and so comes before anything that dispatches a

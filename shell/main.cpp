@@ -3,6 +3,7 @@
 
 #include "core/elevation.h"
 #include "core/give_back.h"
+#include "core/record_watch.h"
 #include "platform/events.h"
 #include "platform/form.h"
 #include "platform/win_handles.h"
@@ -69,6 +70,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   // which every later start would hand over to in vain: say what failed and end.
   if (!mainWindow.Create(true)) return ReportFailedStart(mainWindow.Failure());
   MarkTheEndingOn(mainWindow.Window());
+  LearnWhetherShowsAreReported();
   mainWindow.Show();
   // A WM_QUIT from elsewhere ends the loop with the window still there: it goes with
   // mainWindow, and the windows Tovrin changed are given back as it goes.
