@@ -91,14 +91,20 @@ void AskRoundTrip(Watch& watch) {
       SendMessageCallbackW(watch.window, WM_NULL, 0, 0, RoundTripAnswered, static_cast<ULONG_PTR>(watch.asked)) != FALSE;
 }
 
-// What a look makes of a watched hide; false once there is nothing more to watch.
+// What a look makes of a watched hide; false once there is nothing more to watch. A
+// look asks as little as it can: the style alone while the window stays hidden.
 bool LookAtHide(Watch& watch) {
+  const LONG_PTR style = GetWindowLongPtrW(watch.window, GWL_STYLE);
+  if (!style && !IsWindow(watch.window)) return false;
+  const bool visible = (style & WS_VISIBLE) != 0;
+  if (!visible && !watch.showAsked) {
+    watch.seenHidden = true;
+    AskRoundTrip(watch);
+    return true;
+  }
   if (!HiddenByTovrin(watch.window)) return false;
-  const bool visible = Visible(watch.window);
   if (watch.showAsked) {
     if (visible && !CallsOnTheirWay(watch.window)) ShownAgain(watch);
-  } else if (!visible) {
-    watch.seenHidden = true;
   } else if (watch.seenHidden && watch.ownShows == 0) {
     ShownAgain(watch);  // hidden since our hide, and shown since by another hand
   }
@@ -133,11 +139,8 @@ void CALLBACK Look(HWND, UINT, UINT_PTR, DWORD) {
   }
   for (size_t i = 0; i < watches.size();) {
     Watch& watch = watches[i];
-    if (!IsWindow(watch.window)) {
-      Unwatch(i);
-      continue;
-    }
     if (watch.hide) watch.hide = LookAtHide(watch);
+    if (!watch.hide && !IsWindow(watch.window)) watch.landing = false;
     if (watch.landing && !CallsOnTheirWay(watch.window)) {
       SettleLanded(watch.window, watch.topmost);
       watch.landing = false;
