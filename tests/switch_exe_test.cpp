@@ -6,6 +6,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "core/controls.h"
@@ -34,7 +35,8 @@ class SwitchExeTest : public testing::Test {
   void Click(int button) { SendMessageW(tovrin.control(button), BM_CLICK, 0, 0); }  // returns when it is done
   std::wstring Status() const { return ControlText(tovrin.control(标签10)); }
   // A switch of 30 steps on host.second, as window 1, that is over as the user sees it and
-  // is giving window 1 its layering back, its program busy there for that long.
+  // is giving window 1 its layering back, its program busy there for that long (INFINITE:
+  // until let go with host.SlowStyleChanges(0)).
   void SwitchInItsTail(DWORD busyMilliseconds) {
     Steps(30);
     PostMessageW(tovrin.control(按钮1), BM_CLICK, 0, 0);
@@ -50,6 +52,15 @@ class SwitchExeTest : public testing::Test {
   static void PostText(HWND edit, const std::wstring& text) {
     PostMessageW(edit, EM_SETSEL, 0, -1);
     for (wchar_t ch : text) PostMessageW(edit, WM_CHAR, ch, 0);
+  }
+  // Whether the program dispatches a message posted now within a few seconds. A switch
+  // that starts once the one before it ends has asked for its hide of window 2 by then:
+  // its first pause is the first place it dispatches.
+  bool TakesMessagesPostedNow() const {
+    HWND box = tovrin.control(编辑框1);
+    SendMessageW(box, EM_SETMODIFY, FALSE, 0);
+    PostMessageW(box, EM_SETMODIFY, TRUE, 0);
+    return PumpUntil([box] { return SendMessageW(box, EM_GETMODIFY, 0, 0) != 0; });
   }
   // Whether a is above b in the z-order.
   static bool Above(HWND a, HWND b) {
@@ -205,7 +216,11 @@ TEST_F(SwitchExeTest, APressAsTheFadeEndsIsTheNextSwitch) {
 
 // A press kept for once the switch is over gives way to what the user did after it:
 // Ctrl+1 brought window 2 back, or another window 2 was designated. Each is posted
-// behind the press, as the user's keys and clicks come.
+// behind the press, as the user's keys and clicks come, and both are taken while the
+// switch waits for window 1's program: let go at once, that program could end the wait
+// before Tovrin took them (on a loaded machine its thread may not run in between), and
+// the press would then be one made after the switch, Ctrl+1 taken during the fade it
+// starts.
 TEST_F(SwitchExeTest, APressKeptForLaterGivesWayToTheUsersLaterWord) {
   const struct {
     const char* name;
@@ -215,19 +230,24 @@ TEST_F(SwitchExeTest, APressKeptForLaterGivesWayToTheUsersLaterWord) {
     SCOPED_TRACE(c.name);
     Designate(host.second, host.tool);
     SetControlText(tovrin.control(标签10), kBefore);
-    ASSERT_NO_FATAL_FAILURE(SwitchInItsTail(800));
+    ASSERT_NO_FATAL_FAILURE(SwitchInItsTail(INFINITE));
 
     PostMessageW(tovrin.mainWindow(), WM_HOTKEY, kSwitchHotkeyId, 0);
     HWND two = host.tool;
+    std::function<bool()> laterWordTaken;
     if (c.ctrlOne) {
       PostMessageW(tovrin.mainWindow(), WM_HOTKEY, kShowHotkeyId, 0);
+      laterWordTaken = [&] { return IsWindowVisible(two) != FALSE; };
     } else {
       two = host.main;
-      PostText(tovrin.control(编辑框4), std::to_wstring(HandleValue(two)));
+      const std::wstring slot = std::to_wstring(HandleValue(two));
+      PostText(tovrin.control(编辑框4), slot);
+      laterWordTaken = [this, slot] { return ControlText(tovrin.control(编辑框4)) == slot; };
     }
+    ASSERT_TRUE(PumpUntil(laterWordTaken)) << "the user's later word was not taken while the switch waited";
     host.SlowStyleChanges(0);
-    // A kept switch starts as soon as this one ends, with the hide of window 2.
     ASSERT_TRUE(PumpUntil([&] { return Status() == L""; }, 10000)) << "the switch ended";
+    ASSERT_TRUE(TakesMessagesPostedNow()) << "a switch runs on";
     ASSERT_TRUE(host.Settle());
     EXPECT_TRUE(IsWindowVisible(two)) << "hidden by a switch the user had taken back";
     ShowWindow(host.tool, SW_SHOWNOACTIVATE);

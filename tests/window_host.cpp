@@ -147,7 +147,7 @@ LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
     return 0;
   }
-  if (message == kShowAgainNow) {
+  if (message == kShowAgainNow && window == showAgainWindow) {
     ShowAgainThenHideItself(window);
     return 0;
   }
