@@ -11,6 +11,7 @@
 #include "core/window_changes.h"
 #include "core/window_helpers.h"
 #include "core/window_lookup.h"
+#include "platform/events.h"
 #include "platform/form.h"
 #include "platform/handle_value.h"
 #include "platform/pause.h"
@@ -95,6 +96,10 @@ class SwitchInProgress {
     windowTwoToFront = nullptr;
   }
   ~SwitchInProgress() {
+    // What the user asked while it ran counts as asked during it, even where its last
+    // wait ended before the loop got there: on a busy machine a press kept for later and
+    // the Ctrl+1 that takes it back may both still be queued.
+    if (GoesOn(form_)) ProcessPendingEvents();
     switchRunning = switchFinishing = false;
     HWND two = std::exchange(windowTwoToFront, nullptr);
     if (two && GoesOn(form_)) BringToFront(two);
