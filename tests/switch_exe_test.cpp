@@ -24,6 +24,26 @@ constexpr WPARAM kShowHotkeyId = 33001;    // Ctrl+1 is registered first
 constexpr WPARAM kSwitchHotkeyId = 33002;
 constexpr wchar_t kBefore[] = L"before the switch";
 
+// Another process's thread held still while in scope, as a loaded machine holds it:
+// messages posted to it meanwhile wait in its queue. Let go on every path, a failing
+// check included.
+class HeldThread {
+ public:
+  explicit HeldThread(DWORD threadId) : thread_(OpenThread(THREAD_SUSPEND_RESUME, FALSE, threadId)) {
+    held_ = thread_ && SuspendThread(thread_.get()) != static_cast<DWORD>(-1);
+  }
+  ~HeldThread() {
+    if (held_) ResumeThread(thread_.get());
+  }
+  HeldThread(const HeldThread&) = delete;
+  HeldThread& operator=(const HeldThread&) = delete;
+  bool Held() const { return held_; }
+
+ private:
+  UniqueHandle thread_;
+  bool held_ = false;
+};
+
 class SwitchExeTest : public testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(tovrin.mainWindow()); }
@@ -252,6 +272,55 @@ TEST_F(SwitchExeTest, APressKeptForLaterGivesWayToTheUsersLaterWord) {
     EXPECT_TRUE(IsWindowVisible(two)) << "hidden by a switch the user had taken back";
     ShowWindow(host.tool, SW_SHOWNOACTIVATE);
     ShowWindow(host.second, SW_RESTORE);
+    ASSERT_TRUE(host.Settle());
+  }
+}
+
+// The same on a loaded machine where Tovrin's thread does not run while the user presses,
+// takes the press back and window 1's program lets go: its wait then sees the call done
+// ahead of the two presses still queued. They were made during the switch all the same,
+// and no new switch hides window 2 again and fades window 1 in from nothing.
+TEST_F(SwitchExeTest, APressKeptForLaterGivesWayToTheUsersLaterWordStillQueuedAsTheSwitchEnds) {
+  const struct {
+    const char* name;
+    bool ctrlOne;  // else another window 2 is designated
+  } cases[] = {{"Ctrl+1 after the press", true}, {"another window 2 designated after the press", false}};
+  HWND one = host.second;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Designate(one, host.tool);
+    SetControlText(tovrin.control(标签10), kBefore);
+    ASSERT_NO_FATAL_FAILURE(SwitchInItsTail(INFINITE));
+
+    HWND two = c.ctrlOne ? host.tool : host.main;
+    {
+      const HeldThread held(GetWindowThreadProcessId(tovrin.mainWindow(), nullptr));
+      ASSERT_TRUE(held.Held());
+      PostMessageW(tovrin.mainWindow(), WM_HOTKEY, kSwitchHotkeyId, 0);
+      if (c.ctrlOne)
+        PostMessageW(tovrin.mainWindow(), WM_HOTKEY, kShowHotkeyId, 0);
+      else
+        PostText(tovrin.control(编辑框4), std::to_wstring(HandleValue(two)));
+      host.SlowStyleChanges(0);
+      ASSERT_TRUE(PumpUntil([&] { return !host.InStyleChange() && LayeredAlpha(one) == -1; }, 10000))
+          << "window 1's program took its layering back";
+      PumpFor(200);  // Tovrin's helper thread, which made the call, reports it done meanwhile
+    }
+
+    // A new switch would make window 1 see-through at once and fade it in: watched for
+    // longer than such a fade takes.
+    int alpha = -1;
+    EXPECT_FALSE(PumpUntil([&] {
+      alpha = LayeredAlpha(one);
+      return alpha >= 0 && alpha < 200;
+    }, 3000)) << "a new switch faded window 1 in again, seen at alpha " << alpha;
+    ASSERT_TRUE(PumpUntil([&] { return Status() == L""; }, 10000)) << "the switch ended";
+    ASSERT_TRUE(TakesMessagesPostedNow()) << "a switch runs on";
+    ASSERT_TRUE(host.Settle());
+    EXPECT_TRUE(IsWindowVisible(two)) << "hidden by a switch the user had taken back";
+    ASSERT_EQ(LayeredAlpha(one), -1);
+    ShowWindow(host.tool, SW_SHOWNOACTIVATE);
+    ShowWindow(one, SW_RESTORE);
     ASSERT_TRUE(host.Settle());
   }
 }
