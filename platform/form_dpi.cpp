@@ -29,13 +29,12 @@ Call User32Function(const char* name) {
 const auto getDpiForWindow = User32Function<UINT(WINAPI*)(HWND)>("GetDpiForWindow");
 const auto getSystemMetricsForDpi = User32Function<int(WINAPI*)(int, UINT)>("GetSystemMetricsForDpi");
 
-WindowDpiQuery& DpiQuery() {
-  static WindowDpiQuery query = [](HWND window) {
-    const UINT dpi = getDpiForWindow ? getDpiForWindow(window) : 0;
-    return dpi ? static_cast<int>(dpi) : SystemDpi();
-  };
-  return query;
+int SystemDpiOf(HWND window) {
+  const UINT dpi = getDpiForWindow ? getDpiForWindow(window) : 0;
+  return dpi ? static_cast<int>(dpi) : SystemDpi();
 }
+
+WindowDpiQuery dpiQuery = SystemDpiOf;
 
 // The rectangle a WM_DPICHANGED points to. Any program can send the message with a
 // pointer that names nothing here: read as another process's memory is read, a pointer
@@ -53,11 +52,11 @@ bool SuggestedRectangle(LPARAM lParam, RECT& suggested) {
 namespace form_parts {
 
 // The DPI of the display the window is on.
-int DpiOf(HWND window) { return DpiQuery()(window); }
+int DpiOf(HWND window) { return dpiQuery(window); }
 
 }  // namespace form_parts
 
-WindowDpiQuery SetWindowDpiQuery(WindowDpiQuery query) { return std::exchange(DpiQuery(), std::move(query)); }
+WindowDpiQuery SetWindowDpiQuery(WindowDpiQuery query) { return std::exchange(dpiQuery, std::move(query)); }
 
 int Form::Scaled(int value) const { return ScaleForDpi(value, dpi_); }
 

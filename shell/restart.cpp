@@ -5,12 +5,11 @@
 
 namespace {
 
-RestartRegistration& Registration() {
-  static RestartRegistration registration = [](const wchar_t* commandLine, DWORD flags) {
-    return RegisterApplicationRestart(commandLine, flags);
-  };
-  return registration;
+HRESULT RegisterWithWindows(const wchar_t* commandLine, DWORD flags) {
+  return RegisterApplicationRestart(commandLine, flags);
 }
+
+RestartRegistration registration = RegisterWithWindows;
 
 bool SameIgnoringCase(const wchar_t* word, size_t length, const wchar_t* other) {
   size_t i = 0;
@@ -34,9 +33,9 @@ bool StartsInTray(const wchar_t* commandLine) {
 
 void RegisterForRestart() {
   // Nothing to do about a refusal: the program runs as well without it.
-  if (Registration()) Registration()(kStartInTraySwitch, 0);
+  if (registration) registration(kStartInTraySwitch, 0);
 }
 
-RestartRegistration SetRestartRegistration(RestartRegistration registration) {
-  return std::exchange(Registration(), std::move(registration));
+RestartRegistration SetRestartRegistration(RestartRegistration replacement) {
+  return std::exchange(registration, std::move(replacement));
 }
