@@ -122,22 +122,25 @@ TEST(TovrinExe, KeyboardFocusIsOnAControlFromTheStartAndComesBackWithTheWindow) 
   EXPECT_TRUE(PumpUntil([&] { return FocusOfThreadOf(main) == last; }));
 }
 
+struct WindowSearch {
+  DWORD processId;
+  HWND but;
+  std::vector<HWND> found;
+};
+
+// A callback of its own: a lambda may not be a WNDENUMPROC on 32-bit Windows.
+BOOL CALLBACK AddWindowOfProcess(HWND window, LPARAM lParam) {
+  auto* search = reinterpret_cast<WindowSearch*>(lParam);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  if (owner == search->processId && window != search->but) search->found.push_back(window);
+  return TRUE;
+}
+
 // The top-level windows of a process other than the one given, visible or not.
 std::vector<HWND> WindowsOfProcessBut(DWORD processId, HWND but) {
-  struct Search {
-    DWORD processId;
-    HWND but;
-    std::vector<HWND> found;
-  } search{processId, but, {}};
-  EnumWindows(
-      [](HWND window, LPARAM lParam) {
-        auto* s = reinterpret_cast<Search*>(lParam);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
-        if (owner == s->processId && window != s->but) s->found.push_back(window);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  WindowSearch search{processId, but, {}};
+  EnumWindows(AddWindowOfProcess, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
