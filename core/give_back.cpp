@@ -114,9 +114,9 @@ void GiveBackWaiting(HWND window) {
   if (!CallsOnTheirWay(window)) GiveBackWindow(window, kUntilItAnswers);
 }
 
-LONG WINAPI GiveBackThenCrash(EXCEPTION_POINTERS*) {
+LONG WINAPI GiveBackThenCrash(EXCEPTION_POINTERS* fault) {
   GiveBackAsTheProcessDies();
-  return EXCEPTION_CONTINUE_SEARCH;  // and the process ends as it would have
+  EndAtOnce(fault);
 }
 
 }  // namespace
@@ -174,6 +174,17 @@ void GiveBackAsTheProcessDies() {
   BeginEnding();
   WaitForChangesToStop(kSwitchStopMilliseconds);
   GiveBackOwnChanges();
+}
+
+void EndAtOnce(EXCEPTION_POINTERS* fault) {
+  // No handler of the process and no box of the system's waits for a click: the fault
+  // goes straight to Windows Error Reporting, which starts the program again as it
+  // asked (shell/restart.h).
+  RaiseFailFastException(fault ? fault->ExceptionRecord : nullptr, fault ? fault->ContextRecord : nullptr,
+                         FAIL_FAST_NO_HARD_ERROR_DLG);
+  // Not reached; should it come back all the same, the process still ends here.
+  TerminateProcess(GetCurrentProcess(), fault ? fault->ExceptionRecord->ExceptionCode : kFatalErrorExitCode);
+  __builtin_unreachable();
 }
 
 void PrepareGiveBack() {

@@ -40,9 +40,17 @@ void GiveBackForGood();
 // the running switch has had a moment to stop. Allocates nothing.
 void GiveBackAsTheProcessDies();
 
+// Ends the process at once, once a crash or a fatal error has given back what it could:
+// no handler of its own runs any more, and neither the run time nor the system shows a
+// box that waits for a click while the dead program keeps its hotkeys and tray icon.
+// The fault, or a fail-fast one where none is given, goes to Windows Error Reporting,
+// which starts the program again as it registered. Allocates nothing.
+constexpr DWORD kFatalErrorExitCode = 3;  // what std::abort would have ended with
+[[noreturn]] void EndAtOnce(EXCEPTION_POINTERS* fault = nullptr);
+
 // Makes ready what the endings' give-back needs: the threads for the calls that wait for
 // other programs, made now since a crash may leave no memory to make them, and the
-// give-back when an exception ends the program.
+// give-back when an exception ends the program, which then ends it at once.
 void PrepareGiveBack();
 
 // At start-up: the windows recorded by a process that is not a running instance of the

@@ -164,7 +164,7 @@ class Form {
   Bounds Scaled(const Bounds& bounds) const;
   HFONT Font() const;
   void UpdateFont();
-  void OnDpiChanged();
+  void OnDpiChanged(WPARAM wParam, LPARAM lParam);
   void UpdateIcons();
   void FocusControl();
   void Raise(const std::function<void()>& handler) { if (handler) handler(); }
@@ -202,6 +202,12 @@ class Form {
   UINT destroyRequest_ = 0;
   WPARAM destroyCookie_ = 0;  // so that no other program's message destroys the window
 };
+
+// Replaces how a form asks the DPI of the display its window is on (GetDpiForWindow);
+// returns the one it replaces. For tests: Wine gives every window the system's DPI and
+// never sends WM_DPICHANGED.
+using WindowDpiQuery = std::function<int(HWND window)>;
+WindowDpiQuery SetWindowDpiQuery(WindowDpiQuery query);
 
 // Whether the process has a form's window, shown or hidden: an instance of the program
 // that runs.

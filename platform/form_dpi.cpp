@@ -3,6 +3,8 @@
 // again.
 #include "platform/form.h"
 
+#include <utility>
+
 #include "platform/dpi.h"
 #include "platform/form_internal.h"
 
@@ -27,17 +29,34 @@ Call User32Function(const char* name) {
 const auto getDpiForWindow = User32Function<UINT(WINAPI*)(HWND)>("GetDpiForWindow");
 const auto getSystemMetricsForDpi = User32Function<int(WINAPI*)(int, UINT)>("GetSystemMetricsForDpi");
 
+int SystemDpiOf(HWND window) {
+  const UINT dpi = getDpiForWindow ? getDpiForWindow(window) : 0;
+  return dpi ? static_cast<int>(dpi) : SystemDpi();
+}
+
+WindowDpiQuery dpiQuery = SystemDpiOf;
+
+// The rectangle a WM_DPICHANGED points to. Any program can send the message with a
+// pointer that names nothing here: read as another process's memory is read, a pointer
+// to nothing fails instead of crashing the program.
+bool SuggestedRectangle(LPARAM lParam, RECT& suggested) {
+  SIZE_T read = 0;
+  return lParam &&
+         ReadProcessMemory(GetCurrentProcess(), reinterpret_cast<const void*>(lParam), &suggested, sizeof suggested,
+                           &read) &&
+         read == sizeof suggested && suggested.right > suggested.left && suggested.bottom > suggested.top;
+}
+
 }  // namespace
 
 namespace form_parts {
 
 // The DPI of the display the window is on.
-int DpiOf(HWND window) {
-  const UINT dpi = getDpiForWindow ? getDpiForWindow(window) : 0;
-  return dpi ? static_cast<int>(dpi) : SystemDpi();
-}
+int DpiOf(HWND window) { return dpiQuery(window); }
 
 }  // namespace form_parts
+
+WindowDpiQuery SetWindowDpiQuery(WindowDpiQuery query) { return std::exchange(dpiQuery, std::move(query)); }
 
 int Form::Scaled(int value) const { return ScaleForDpi(value, dpi_); }
 
@@ -63,18 +82,28 @@ void Form::UpdateFont() {
   for (const auto& [id, handle] : handles_) SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), TRUE);
 }
 
-// The display's DPI changed. The message says so with a DPI and a rectangle, but any
-// program can send it, with a rectangle that is not there: the DPI is asked of the
-// system, and the form keeps its centre at the size its table gives for that DPI.
-void Form::OnDpiChanged() {
+// The display's DPI changed. The message says so with a DPI and the rectangle Windows
+// suggests for the window at that DPI: taken as it is, since a size of our own could put
+// the window back across the monitors' border and flip it between two sizes. Any
+// program can send the message, with a DPI and a rectangle that are not there: the DPI
+// is asked of the system, and only a message that names that DPI is followed; one that
+// does not, or whose rectangle cannot be read, leaves the form at the size its table
+// gives for the DPI, around the centre it has.
+void Form::OnDpiChanged(WPARAM wParam, LPARAM lParam) {
   const int dpi = form_parts::DpiOf(window_);
   if (dpi == dpi_) return;
   dpi_ = dpi;
-  RECT now{};
-  GetWindowRect(window_, &now);
-  const int width = Scaled(spec_.outerWidth), height = Scaled(spec_.outerHeight);
-  SetWindowPos(window_, nullptr, (now.left + now.right - width) / 2, (now.top + now.bottom - height) / 2, width, height,
-               SWP_NOZORDER | SWP_NOACTIVATE);
+  RECT suggested{};
+  if (LOWORD(wParam) == dpi && HIWORD(wParam) == dpi && SuggestedRectangle(lParam, suggested)) {
+    SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  } else {
+    RECT now{};
+    GetWindowRect(window_, &now);
+    const int width = Scaled(spec_.outerWidth), height = Scaled(spec_.outerHeight);
+    SetWindowPos(window_, nullptr, (now.left + now.right - width) / 2, (now.top + now.bottom - height) / 2, width,
+                 height, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   for (const ControlSpec& spec : spec_.controls) {
     HWND handle = Handle(spec.id);
     if (!handle) continue;

@@ -118,7 +118,7 @@ LRESULT Form::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (wParam) Raise(events.sessionEnding, (static_cast<DWORD>(lParam) & ENDSESSION_CLOSEAPP) != 0);
       return 0;
     case WM_DPICHANGED:
-      OnDpiChanged();
+      OnDpiChanged(wParam, lParam);
       return 0;
     case WM_NCCREATE:
     case WM_CREATE:

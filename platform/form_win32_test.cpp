@@ -20,7 +20,8 @@ std::wstring WideText(HWND window) {
 
 class FormTest : public testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { Build(); }
+  void Build() {
     FormSpec spec;
     spec.title = "测试窗口";
     spec.outerWidth = 561;
@@ -151,6 +152,60 @@ TEST_F(FormTest, EscRaisesTheCloseRequestAndTabMovesTheFocus) {
   EXPECT_NE(GetFocus(), form->Handle(热键框));
   EXPECT_NE(GetFocus(), form->Handle(编辑框1));  // hidden: never a tab stop to land on
   EXPECT_EQ(keyDowns, 0);
+}
+
+// The window is carried to a display of another DPI: Windows says so with the new DPI
+// and the rectangle it suggests at that DPI, which the window takes as it is, its
+// controls laid out for the DPI. A message whose DPI the system does not give the
+// window, or whose rectangle is not there, as any program may send, leaves the window
+// at its table's size for the DPI the system gives, around the centre it had.
+TEST_F(FormTest, DpiChangeTakesTheRectangleWindowsSuggestsWhenTheSystemGivesThatDpi) {
+  const struct {
+    const char* name;
+    int systemDpi;      // what the system says of the window once it moved
+    int messageDpi;
+    RECT suggested;
+    bool pointsNowhere;  // lParam names no memory of the program
+    bool taken;
+  } cases[] = {
+      {"to 150 %", 144, 144, {100, 80, 100 + 846, 80 + 517}, false, true},
+      {"to 125 %", 120, 120, {320, 200, 320 + 705, 200 + 431}, false, true},
+      {"a DPI the system does not give", 144, 9600, {100, 80, 946, 597}, false, false},
+      {"a rectangle that is not there", 120, 120, {}, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Build();
+    HWND window = form->Window();
+    RECT before{};
+    GetWindowRect(window, &before);
+    WindowDpiQuery real = SetWindowDpiQuery([&](HWND) { return c.systemDpi; });
+    RECT suggested = c.suggested;
+    const LPARAM lParam = c.pointsNowhere ? 0x10 : reinterpret_cast<LPARAM>(&suggested);
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(c.messageDpi, c.messageDpi), lParam);
+    SetWindowDpiQuery(std::move(real));
+
+    RECT now{};
+    GetWindowRect(window, &now);
+    if (c.taken) {
+      EXPECT_TRUE(EqualRect(&now, &c.suggested)) << now.left << "," << now.top << " " << now.right - now.left << "x"
+                                                 << now.bottom - now.top;
+    } else {
+      EXPECT_EQ(now.right - now.left, MulDiv(561, c.systemDpi, 96));
+      EXPECT_EQ(now.bottom - now.top, MulDiv(341, c.systemDpi, 96));
+      // The centre as near as whole pixels allow.
+      EXPECT_NEAR(now.left + now.right, before.left + before.right, 1) << "moved off its centre";
+      EXPECT_NEAR(now.top + now.bottom, before.top + before.bottom, 1) << "moved off its centre";
+    }
+    // The button at {288, 107, 248, 31} in 96-DPI pixels, scaled.
+    RECT button{};
+    GetWindowRect(form->Handle(按钮1), &button);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&button), 2);
+    EXPECT_EQ(button.left, MulDiv(288, c.systemDpi, 96));
+    EXPECT_EQ(button.top, MulDiv(107, c.systemDpi, 96));
+    EXPECT_EQ(button.right - button.left, MulDiv(248, c.systemDpi, 96));
+    EXPECT_EQ(button.bottom - button.top, MulDiv(31, c.systemDpi, 96));
+  }
 }
 
 TEST(ProcessPendingEvents, DispatchesEverythingButLeavesQuitQueued) {

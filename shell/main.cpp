@@ -9,6 +9,7 @@
 #include "platform/win_handles.h"
 #include "shell/app.h"
 #include "shell/main_window.h"
+#include "shell/restart.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ bool WaitForTheOtherCopy(HANDLE oneInstance) {
 
 }  // namespace
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int) {
   // Owned by this thread until the process ends, so that a start during the ending sees
   // the mutex go only once this copy has gone.
   UniqueHandle oneInstance{CreateMutexW(nullptr, TRUE, L"Local\\Tovrin.MainWindow")};
@@ -71,7 +72,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   if (!mainWindow.Create(true)) return ReportFailedStart(mainWindow.Failure());
   MarkTheEndingOn(mainWindow.Window());
   LearnWhetherShowsAreReported();
-  mainWindow.Show();
+  // Started again by Windows after a crash or an update, it comes up in the tray.
+  if (!StartsInTray(commandLine)) mainWindow.Show();
+  RegisterForRestart();
   // A WM_QUIT from elsewhere ends the loop with the window still there: it goes with
   // mainWindow, and the windows Tovrin changed are given back as it goes.
   RunMessageLoop();

@@ -1,17 +1,16 @@
 // What ends the program on an error it cannot go on from: what the standard library
 // cannot do (shell/lean_runtime.cpp), and std::terminate should anything bring it in.
 // The windows Tovrin changed are given back first (as a crash does, core/window_record.h),
-// without allocating, and the program ends as the library's own terminate handler ends
-// it, with std::abort.
+// without allocating, and the program ends at once (core/give_back.h): not through
+// std::abort, whose run time may show a box in a program with windows and wait for a
+// click, keeping the dead program alive with its hotkeys and its tray icon.
 #include "shell/terminate.h"
-
-#include <cstdlib>
 
 #include "core/give_back.h"
 
 void EndOnFatalError() {
   GiveBackAsTheProcessDies();
-  std::abort();
+  EndAtOnce();
 }
 
 // The standard library's own handler prints the exception's demangled type name to a

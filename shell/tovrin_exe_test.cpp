@@ -2,6 +2,7 @@
 #include <aclapi.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,64 @@ TEST(TovrinExe, KeyboardFocusIsOnAControlFromTheStartAndComesBackWithTheWindow) 
   PostMessageW(main, kTrayCallbackMessage, kTrayIconId, WM_LBUTTONUP);
   ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(main) != FALSE; }));
   EXPECT_TRUE(PumpUntil([&] { return FocusOfThreadOf(main) == last; }));
+}
+
+struct WindowSearch {
+  DWORD processId;
+  HWND but;
+  std::vector<HWND> found;
+};
+
+// A callback of its own: a lambda may not be a WNDENUMPROC on 32-bit Windows.
+BOOL CALLBACK AddWindowOfProcess(HWND window, LPARAM lParam) {
+  auto* search = reinterpret_cast<WindowSearch*>(lParam);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  if (owner == search->processId && window != search->but) search->found.push_back(window);
+  return TRUE;
+}
+
+// The top-level windows of a process other than the one given, visible or not.
+std::vector<HWND> WindowsOfProcessBut(DWORD processId, HWND but) {
+  WindowSearch search{processId, but, {}};
+  EnumWindows(AddWindowOfProcess, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// A fault on a thread of the program's own, which nothing in it handles: it gives its
+// windows back and ends at once, with no box of its own or of its run time that waits
+// for a click while the dead program keeps its hotkeys, its tray icon and the window a
+// new start would hand over to.
+TEST(TovrinExe, ACrashOnAnotherThreadEndsTheProcessWithNoWindowOfItsOwnLeft) {
+  TovrinProcess tovrin;
+  HWND main = tovrin.mainWindow();
+  ASSERT_TRUE(main);
+  const std::vector<HWND> before = WindowsOfProcessBut(tovrin.processId(), main);
+  auto nowhere = reinterpret_cast<LPTHREAD_START_ROUTINE>(static_cast<uintptr_t>(0x10));
+  UniqueHandle thread{CreateRemoteThread(tovrin.process(), nullptr, 0, nowhere, nullptr, 0, nullptr)};
+  ASSERT_TRUE(thread);
+  // Any window that comes up while it dies is a box that would wait on Windows; a
+  // debugger brought in to look at it (Wine's, that prints where it crashed) is the
+  // system's handling that Windows shows in a box of its own.
+  std::vector<HWND> appeared;
+  bool debugged = false;
+  PumpUntil([&] {
+    BOOL present = FALSE;
+    if (CheckRemoteDebuggerPresent(tovrin.process(), &present) && present) debugged = true;
+    for (HWND window : WindowsOfProcessBut(tovrin.processId(), main))
+      if (IsWindowVisible(window) && std::find(before.begin(), before.end(), window) == before.end() &&
+          std::find(appeared.begin(), appeared.end(), window) == appeared.end())
+        appeared.push_back(window);
+    return !tovrin.Running();
+  }, 10000);
+  const DWORD code = tovrin.WaitForExit(0);
+  EXPECT_NE(code, STILL_ACTIVE) << "still running after the crash";
+  EXPECT_NE(code, 0u) << "a crash ended as a clean exit";
+  EXPECT_FALSE(debugged) << "the crash was handed to a debugger";
+  EXPECT_TRUE(appeared.empty()) << appeared.size() << " windows came up as it died";
+  EXPECT_FALSE(IsWindow(main));
+  EXPECT_TRUE(WindowsOfProcessBut(tovrin.processId(), nullptr).empty()) << "windows of the dead process left";
+  EXPECT_FALSE(TrayIconExists(main));
 }
 
 TEST(TovrinExe, FilePropertiesNameTheProgramItsVersionAndItsAuthors) {

@@ -11,8 +11,10 @@
 
 namespace {
 
-UniqueHandle StartTovrin(DWORD* processId, const std::function<void(DWORD)>& beforeItRuns = nullptr) {
+UniqueHandle StartTovrin(DWORD* processId, const std::function<void(DWORD)>& beforeItRuns = nullptr,
+                         const std::wstring& arguments = L"") {
   std::wstring commandLine = L"\"" + TestProgramFolder() + L"tovrin.exe\"";
+  if (!arguments.empty()) commandLine += L" " + arguments;
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
@@ -48,16 +50,20 @@ BOOL CALLBACK FindMainWindow(HWND window, LPARAM lParam) {
 
 }  // namespace
 
-TovrinProcess::TovrinProcess() : TovrinProcess(nullptr) {}
+TovrinProcess::TovrinProcess() { Start(L"", nullptr, true); }
 
-TovrinProcess::TovrinProcess(const std::function<void(DWORD processId)>& beforeItRuns) {
-  process_ = StartTovrin(&processId_, beforeItRuns);
+TovrinProcess::TovrinProcess(const std::function<void(DWORD processId)>& beforeItRuns) { Start(L"", beforeItRuns, true); }
+
+TovrinProcess::TovrinProcess(const std::wstring& arguments, bool shown) { Start(arguments, nullptr, shown); }
+
+void TovrinProcess::Start(const std::wstring& arguments, const std::function<void(DWORD)>& beforeItRuns, bool shown) {
+  process_ = StartTovrin(&processId_, beforeItRuns, arguments);
   WaitForInputIdle(process_.get(), 10000);
-  PumpUntil([this] {
+  PumpUntil([this, shown] {
     Search search{processId_, nullptr};
     EnumWindows(FindMainWindow, reinterpret_cast<LPARAM>(&search));
     mainWindow_ = search.found;
-    return mainWindow_ && IsWindowVisible(mainWindow_);
+    return mainWindow_ && (shown ? IsWindowVisible(mainWindow_) != FALSE : TrayIconExists(mainWindow_));
   }, 10000);
 }
 

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <string>
 
 #include "platform/win_handles.h"
 
@@ -13,6 +14,9 @@ class TovrinProcess {
   TovrinProcess();   // starts tovrin.exe and waits for its main window
   // The same, with a look at its process id before any of it runs.
   explicit TovrinProcess(const std::function<void(DWORD processId)>& beforeItRuns);
+  // Started with those words on its command line. Waits for its main window: shown, or
+  // (shown false) made and hidden, with its tray icon there.
+  TovrinProcess(const std::wstring& arguments, bool shown);
   ~TovrinProcess();  // ends it if it still runs
   TovrinProcess(const TovrinProcess&) = delete;
   TovrinProcess& operator=(const TovrinProcess&) = delete;
@@ -28,6 +32,8 @@ class TovrinProcess {
   HANDLE process() const { return process_.get(); }
 
  private:
+  void Start(const std::wstring& arguments, const std::function<void(DWORD)>& beforeItRuns, bool shown);
+
   UniqueHandle process_;
   DWORD processId_ = 0;
   HWND mainWindow_ = nullptr;
