@@ -2,6 +2,7 @@
 
 #include "core/ending.h"
 #include "core/layering.h"
+#include "core/window_changes.h"
 #include "core/window_record.h"
 #include "platform/ending_calls.h"
 #include "platform/form.h"
@@ -59,9 +60,9 @@ void GiveBackHide(HWND window) {
 }
 
 // Walks the top-level windows one by one with GetWindow, which needs no list and so no
-// memory: EnumWindows and FindWindowEx build one. A window that dies under the walk ends
-// its chain, and the walk starts again from the top; what it gave back already carries
-// no record any more.
+// memory: EnumWindows and FindWindowEx build one. One property is read of a window with
+// no record. A window that dies under the walk ends its chain, and the walk starts again
+// from the top; what it gave back already carries no record any more.
 template <typename Act>
 int ForEachRecordedWindow(Act act) {
   int steps = 0, restarts = 0;
@@ -112,6 +113,36 @@ volatile DWORD endingDeadline = 0;
 void GiveBackWaiting(HWND window) {
   while (CallsOnTheirWay(window) && static_cast<LONG>(endingDeadline - GetTickCount()) > 0) Sleep(5);
   if (!CallsOnTheirWay(window)) GiveBackWindow(window, kUntilItAnswers);
+}
+
+// A record an ended instance left is given back the one way, as a change of this
+// process's: each part in the window's turn, without waiting for its program, and each
+// part goes once the window is as the record says. A switch asked of the window later
+// lands after it, and keeps the older word of the record.
+void GiveBackInTurn(HWND window) {
+  TakeOverRecord(window);
+  const WasShown shown = VisibilityRecorded(window);
+  if (shown == WasShown::Visible) {
+    // Its hide's part goes once the show has landed; a window that only says it was
+    // visible (window 1 of a switch cut short) is visible already.
+    ShowAsAsked(window, SW_SHOWNA);
+    if (!HiddenByTovrin(window)) DropVisibilityPart(window);
+  }
+  if (const WasTopmost topmost = TopmostRecorded(window); topmost != WasTopmost::NoRecord) {
+    const bool was = topmost == WasTopmost::Yes;
+    ChangeTopmost(window, was, [window, was] {
+      SetWindowPos(window, was ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                   SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
+    });
+  }
+  if (Layering before; LayeringRecorded(window, before))
+    ChangeLater(window, Touches::Nothing, [window, before] { ApplyLayering(window, before); });
+  if (shown == WasShown::Hidden) {
+    ChangeInTurn(window, Touches::Nothing, [window] {
+      if (Visible(window)) ShowWindowAsync(window, SW_HIDE);
+    });
+    DropVisibilityPart(window);
+  }
 }
 
 LONG WINAPI GiveBackThenCrash(EXCEPTION_POINTERS* fault) {
@@ -193,10 +224,10 @@ void PrepareGiveBack() {
   SetUnhandledExceptionFilter(GiveBackThenCrash);
 }
 
-void GiveBackChangesOfEndedInstances() {
-  ForEachRecordedWindow([](HWND window, DWORD changedBy, DWORD hiddenBy) {
+int GiveBackChangesOfEndedInstances() {
+  return ForEachRecordedWindow([](HWND window, DWORD changedBy, DWORD hiddenBy) {
     const DWORD owner = RecordOwner(changedBy, hiddenBy);
     if (owner != GetCurrentProcessId() && ProcessHasForm(owner)) return;
-    CallWithin(window, [window] { GiveBackWindow(window, kUntilItAnswers); });
+    GiveBackInTurn(window);
   });
 }

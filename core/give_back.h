@@ -53,9 +53,12 @@ constexpr DWORD kFatalErrorExitCode = 3;  // what std::abort would have ended wi
 // give-back when an exception ends the program, which then ends it at once.
 void PrepareGiveBack();
 
-// At start-up: the windows recorded by a process that is not a running instance of the
-// program (killed, say), this process's own id included: nothing is changed yet, so such
-// a record is an ended instance's whose id the system gave this one. Those of a running
-// instance are left to it; a window whose program does not answer is given back once it
-// does, on its window's lane, so that anything asked of it later comes after.
-void GiveBackChangesOfEndedInstances();
+// At start-up, once the main window is up: the windows recorded by a process that is not
+// a running instance of the program (killed, say), this process's own id included:
+// nothing is changed yet, so such a record is an ended instance's whose id the system
+// gave this one. Those of a running instance are left to it. The records become this
+// process's, and the windows are given back in their turn without waiting for their
+// programs: nothing the user asks meanwhile runs before the walk is over, and anything
+// asked of such a window afterwards lands after its give-back. Reads one property of a
+// window with no record. How many windows it looked at.
+int GiveBackChangesOfEndedInstances();

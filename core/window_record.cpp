@@ -12,6 +12,10 @@ namespace {
 // both that the window was visible and which process hid it. Where kOwner is there too,
 // it names the process that answers for the whole record; where it is not, kHiddenBy
 // does. Where kVisible is there too, it is the older word on the window's visibility.
+//
+// kHiddenBy is on every record, kNotHidden where no hide of ours is in it: a start looks
+// at every window on the desktop for records an ended instance left, and so reads one
+// property of each, not two.
 constexpr wchar_t kOwner[] = L"Tovrin.ChangedBy";        // the process id
 constexpr wchar_t kHiddenBy[] = L"Tovrin.HiddenBy";      // the id of the process that hid it
 constexpr wchar_t kVisible[] = L"Tovrin.WasVisible";     // kWasHidden or kWasVisible
@@ -22,6 +26,7 @@ constexpr wchar_t kTopmost[] = L"Tovrin.WasTopmost";     // kWasNotTopmost or kW
 constexpr uintptr_t kWasHidden = 1, kWasVisible = 2;
 constexpr uintptr_t kWasNotTopmost = 1, kWasTopmost = 2;
 constexpr uintptr_t kKeyPresent = 0x01000000;
+constexpr uintptr_t kNotHidden = ~static_cast<uintptr_t>(0);  // no process has that id
 
 // The windows this process wrote a record on. Written on the GUI thread only; read by an
 // ending on any thread. Past its size, the endings walk the desktop instead. The table
@@ -31,13 +36,19 @@ HWND volatile* knownWindows = nullptr;
 volatile LONG knownCount = 0;
 volatile LONG knownOverflowed = 0;
 
-uintptr_t Get(HWND window, const wchar_t* name) { return reinterpret_cast<uintptr_t>(GetPropW(window, name)); }
+volatile LONG reads = 0;
+
+uintptr_t Get(HWND window, const wchar_t* name) {
+  InterlockedIncrement(&reads);
+  return reinterpret_cast<uintptr_t>(GetPropW(window, name));
+}
 
 void Put(HWND window, const wchar_t* name, uintptr_t value) {
   SetPropW(window, name, reinterpret_cast<HANDLE>(value));
 }
 
-bool HasRecord(HWND window) { return Get(window, kOwner) || Get(window, kHiddenBy); }
+bool HasRecord(HWND window) { return Get(window, kHiddenBy) != 0; }
+bool IsHide(uintptr_t mark) { return mark && mark != kNotHidden; }
 
 void Remember(HWND window) {
   PrepareKnownWindows();
@@ -65,16 +76,23 @@ void Remember(HWND window) {
 }
 
 // The record is this process's from now on; the parts an ended instance wrote stay, as
-// they tell how the window was before Tovrin touched it. Written without reading it
-// first: one round trip to the window server.
-void Claim(HWND window) {
+// they tell how the window was before Tovrin touched it. The owner is written without
+// reading it first; marked: the window is known to carry kHiddenBy already.
+void Claim(HWND window, bool marked) {
   Remember(window);
   Put(window, kOwner, GetCurrentProcessId());
+  if (!marked && !Get(window, kHiddenBy)) Put(window, kHiddenBy, kNotHidden);
 }
 
-void DropOwnerIfEmpty(HWND window) {
-  if (!Get(window, kVisible) && !Get(window, kHiddenBy) && !Get(window, kLayering) && !Get(window, kTopmost))
+// The marks go with the last part; the hide's mark alone stays as kNotHidden while
+// another part is left. hideStays: the hide is not what goes.
+void DropMarksIfEmpty(HWND window, bool hideStays) {
+  if (Get(window, kVisible) || Get(window, kLayering) || Get(window, kTopmost)) {
+    if (!hideStays) Put(window, kHiddenBy, kNotHidden);
+  } else if (!hideStays || !IsHide(Get(window, kHiddenBy))) {
+    RemovePropW(window, kHiddenBy);
     RemovePropW(window, kOwner);
+  }
 }
 
 uintptr_t EncodeLayering(const Layering& layering) {
@@ -97,8 +115,9 @@ bool Visible(HWND window) { return (GetWindowLongPtrW(window, GWL_STYLE) & WS_VI
 }  // namespace
 
 void ReadRecordMarks(HWND window, DWORD& changedBy, DWORD& hiddenBy) {
-  changedBy = static_cast<DWORD>(Get(window, kOwner));
-  hiddenBy = static_cast<DWORD>(Get(window, kHiddenBy));
+  const uintptr_t mark = Get(window, kHiddenBy);
+  hiddenBy = IsHide(mark) ? static_cast<DWORD>(mark) : 0;
+  changedBy = mark ? static_cast<DWORD>(Get(window, kOwner)) : 0;
 }
 
 DWORD RecordOwnerOf(HWND window) {
@@ -107,7 +126,7 @@ DWORD RecordOwnerOf(HWND window) {
   return RecordOwner(changedBy, hiddenBy);
 }
 
-bool HiddenByTovrin(HWND window) { return Get(window, kHiddenBy) != 0; }
+bool HiddenByTovrin(HWND window) { return IsHide(Get(window, kHiddenBy)); }
 
 // Written without reading the record first: one round trip to the window server, on the
 // hotkey's path. What the record said already stays true: a window that was hidden before
@@ -122,15 +141,17 @@ bool RecordHide(HWND window, bool visible) {
 }
 
 void RecordVisibility(HWND window) {
-  if (Get(window, kVisible) || Get(window, kHiddenBy)) return;
-  Claim(window);
+  if (Get(window, kVisible)) return;
+  const uintptr_t mark = Get(window, kHiddenBy);
+  if (IsHide(mark)) return;
+  Claim(window, mark != 0);
   Put(window, kVisible, Visible(window) ? kWasVisible : kWasHidden);
 }
 
 void RecordLayering(HWND window) {
   if (Get(window, kLayering)) return;
   const Layering now = LayeringOf(window);
-  Claim(window);
+  Claim(window, false);
   if (now.layered && now.readable) Put(window, kColourKey, now.key | kKeyPresent);
   Put(window, kLayering, EncodeLayering(now));
 }
@@ -141,14 +162,14 @@ void RecordTopmost(HWND window) {
 
 void RecordTopmost(HWND window, bool topmost) {
   if (Get(window, kTopmost)) return;
-  Claim(window);
+  Claim(window, false);
   Put(window, kTopmost, topmost ? kWasTopmost : kWasNotTopmost);
 }
 
 WasShown VisibilityRecorded(HWND window) {
   const uintptr_t visibility = Get(window, kVisible);
   if (visibility == kWasHidden) return WasShown::Hidden;
-  if (visibility == kWasVisible || Get(window, kHiddenBy)) return WasShown::Visible;
+  if (visibility == kWasVisible || HiddenByTovrin(window)) return WasShown::Visible;
   return WasShown::NoRecord;
 }
 
@@ -169,25 +190,29 @@ WasTopmost TopmostRecorded(HWND window) {
 
 void DropVisibilityPart(HWND window) {
   RemovePropW(window, kVisible);
-  RemovePropW(window, kHiddenBy);
-  DropOwnerIfEmpty(window);
+  DropMarksIfEmpty(window, false);
 }
 
-void DropHidePart(HWND window) {
-  RemovePropW(window, kHiddenBy);
-  DropOwnerIfEmpty(window);
-}
+void DropHidePart(HWND window) { DropMarksIfEmpty(window, false); }
 
 void DropLayeringPart(HWND window) {
   RemovePropW(window, kLayering);
   RemovePropW(window, kColourKey);
-  DropOwnerIfEmpty(window);
+  DropMarksIfEmpty(window, true);
 }
 
 void DropTopmostPart(HWND window) {
   RemovePropW(window, kTopmost);
-  DropOwnerIfEmpty(window);
+  DropMarksIfEmpty(window, true);
 }
+
+void TakeOverRecord(HWND window) {
+  const bool hidden = HiddenByTovrin(window);
+  Claim(window, true);
+  if (hidden) Put(window, kHiddenBy, GetCurrentProcessId());
+}
+
+long RecordReads() { return reads; }
 
 bool IsTopmostWindow(HWND window) { return (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
 

@@ -15,9 +15,10 @@
 
 #include "core/layering.h"
 
-// The process that answers for the window's record, from the two marks every record
-// carries one of: the process that changed it (changedBy) or, where a hide is all there
-// is, the one that hid it (hiddenBy). 0 for none.
+// The process that answers for the window's record, from its two marks: the process that
+// changed it (changedBy) or, where a hide is all there is, the one that hid it
+// (hiddenBy). 0 for none. ReadRecordMarks reads one property of a window that has no
+// record.
 inline DWORD RecordOwner(DWORD changedBy, DWORD hiddenBy) { return changedBy ? changedBy : hiddenBy; }
 DWORD RecordOwnerOf(HWND window);
 void ReadRecordMarks(HWND window, DWORD& changedBy, DWORD& hiddenBy);
@@ -53,6 +54,13 @@ void DropVisibilityPart(HWND window);
 void DropHidePart(HWND window);  // only the hide, where another process answers for the rest
 void DropLayeringPart(HWND window);
 void DropTopmostPart(HWND window);
+
+// At start-up, a record an ended instance left becomes this process's, all of it, so
+// that it is given back from here as if this process had written it.
+void TakeOverRecord(HWND window);
+
+// How many reads of record properties this process has made, for tests.
+long RecordReads();
 
 // Whether the window is in the topmost band, the state the topmost part records.
 bool IsTopmostWindow(HWND window);

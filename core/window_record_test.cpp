@@ -71,7 +71,9 @@ TEST(WindowRecord, StartUpGivesBackWhatAnEndedInstanceChangedAndLeavesTheRest) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(IsWindowVisible(c.window) != FALSE, c.givenBack);
-    EXPECT_EQ(RecordOwnerOf(c.window), c.givenBack ? 0u : c.owner);
+    // A part goes once the window is seen as the record says.
+    const DWORD owner = c.givenBack ? 0u : c.owner;
+    EXPECT_TRUE(PumpUntil([&] { return RecordOwnerOf(c.window) == owner; })) << RecordOwnerOf(c.window);
   }
   EXPECT_EQ(GetForegroundWindow(), foreground) << "shown without being activated";
   DropVisibilityPart(host.tool);
@@ -232,6 +234,22 @@ TEST(WindowRecord, TheEndingLooksAtTheWindowsItChangedAndMissesNoneBeyondThem) {
     for (HWND window : {host.second, host.tool}) EXPECT_EQ(RecordOwnerOf(window), 0u);
     for (HWND window : crowd) ASSERT_EQ(RecordOwnerOf(window), 0u);
   }
+  for (HWND window : crowd) DestroyWindow(window);
+}
+
+// The start looks at every window on the desktop for records an ended instance left: a
+// window with no record costs it one read, however many windows there are.
+TEST(WindowRecord, TheStartsWalkReadsOnePropertyOfAWindowWithNoRecord) {
+  WindowHost host(L"walked past");
+  std::vector<HWND> crowd;
+  for (int i = 0; i < 300; ++i)
+    crowd.push_back(CreateWindowW(L"STATIC", L"crowd", WS_OVERLAPPED, 0, 0, 20, 20, nullptr, nullptr, nullptr, nullptr));
+  ASSERT_TRUE(host.Settle());
+
+  const long before = RecordReads();
+  const int walked = GiveBackChangesOfEndedInstances();
+  EXPECT_GE(walked, 300);
+  EXPECT_EQ(RecordReads() - before, walked) << "reads for " << walked << " windows without a record";
   for (HWND window : crowd) DestroyWindow(window);
 }
 

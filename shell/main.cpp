@@ -60,11 +60,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int) {
     if (!WaitForTheOtherCopy(oneInstance.get())) return 0;
   }
 
-  PrepareGiveBack();
-  // An instance that was killed, or crashed before it could, left windows changed.
-  GiveBackChangesOfEndedInstances();
-  LearnOwnElevation();
-
   Form mainWindow(MainWindowSpec());
   BindMainWindowEvents(mainWindow);
   // A window that cannot be made would leave an invisible program holding the mutex,
@@ -75,6 +70,13 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int) {
   // Started again by Windows after a crash or an update, it comes up in the tray.
   if (!StartsInTray(commandLine)) mainWindow.Show();
   RegisterForRestart();
+  // What the user waits for is there: the window and the hotkeys. Before the first change
+  // to another window, what the endings need, and the windows an instance that was killed,
+  // or crashed before it could, left changed: a press made meanwhile waits in the queue,
+  // and what it asks of those windows comes after their give-back.
+  PrepareGiveBack();
+  GiveBackChangesOfEndedInstances();
+  LearnOwnElevation();
   // A WM_QUIT from elsewhere ends the loop with the window still there: it goes with
   // mainWindow, and the windows Tovrin changed are given back as it goes.
   RunMessageLoop();

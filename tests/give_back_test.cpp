@@ -129,7 +129,7 @@ TEST(GiveBack, WindowTwosOpacityFromTheSliderIsGivenBackWhenTheProgramGoes) {
       tovrin = End(std::move(tovrin), *ending);
       ASSERT_TRUE(host.Settle());
       EXPECT_TRUE(PumpUntil([&] { return LooksOf(w.window) == before; })) << LooksOf(w.window) << " for " << before;
-      EXPECT_EQ(RecordOwnerOf(w.window), 0u);
+      EXPECT_TRUE(PumpUntil([&] { return RecordOwnerOf(w.window) == 0; })) << "its record stayed";
     }
   }
 }
@@ -164,7 +164,7 @@ TEST(GiveBack, WindowOneOfASwitchCutShortIsGivenBackAsItWas) {
       ASSERT_TRUE(PumpUntil([&] { return host.Answers(); }, 10000));
       ASSERT_TRUE(host.Settle());
       EXPECT_TRUE(PumpUntil([&] { return LooksOf(w.window) == before; })) << LooksOf(w.window) << " for " << before;
-      EXPECT_EQ(RecordOwnerOf(w.window), 0u);
+      EXPECT_TRUE(PumpUntil([&] { return RecordOwnerOf(w.window) == 0; })) << "its record stayed";
       ShowWindow(host.main, SW_SHOWNOACTIVATE);
       ShowWindow(w.window, SW_RESTORE);
     }
@@ -249,7 +249,7 @@ TEST(GiveBack, WindowASwitchHidComesBackHoweverTheProgramEnds) {
       ASSERT_TRUE(next->mainWindow());
     }
     EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(host.second) != FALSE; }));
-    EXPECT_EQ(RecordOwnerOf(host.second), 0u);
+    EXPECT_TRUE(PumpUntil([&] { return RecordOwnerOf(host.second) == 0; })) << "its record stayed";
     EXPECT_NE(GetForegroundWindow(), host.second) << "given back without being activated";
   }
 }
@@ -532,7 +532,43 @@ TEST(GiveBack, AStartUnderTheIdOfAnEndedInstanceGivesBackWhatThatOneHid) {
   TovrinProcess tovrin([&](DWORD processId) { OwnAs(host.second, processId); });
   ASSERT_TRUE(tovrin.mainWindow());
   EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(host.second) != FALSE; }));
-  EXPECT_EQ(RecordOwnerOf(host.second), 0u);
+  EXPECT_TRUE(PumpUntil([&] { return RecordOwnerOf(host.second) == 0; })) << "its record stayed";
+}
+
+// A start gives back what a killed instance left before anything the user asks of those
+// windows. Window 2's program is still busy when the next start's window is up and the
+// user presses the hotkey at once: the press hides window 2 after the give-back's show,
+// and keeps a record of its hide, so that the window is not lost when this one quits.
+TEST(GiveBack, APressAtOnceAfterAStartActsOnWindowsAlreadyGivenBack) {
+  WindowHost host(L"killed, then a press at once");
+  auto first = std::make_unique<TovrinProcess>();
+  ASSERT_TRUE(first->mainWindow());
+  Designate(*first, nullptr, host.second);
+  SendMessageW(first->control(选择框1), BM_SETCHECK, BST_UNCHECKED, 0);  // only hides
+  SendMessageW(first->control(按钮1), BM_CLICK, 0, 0);
+  ASSERT_TRUE(host.Settle());
+  ASSERT_FALSE(IsWindowVisible(host.second));
+  first->Kill();
+  ASSERT_NE(first->WaitForExit(), STILL_ACTIVE);
+  ASSERT_NE(RecordOwnerOf(host.second), 0u);
+
+  host.Hang(1500);
+  TovrinProcess next;
+  ASSERT_TRUE(next.mainWindow());
+  Designate(next, nullptr, host.second);
+  SendMessageW(next.control(选择框1), BM_SETCHECK, BST_UNCHECKED, 0);
+  PostMessageW(next.mainWindow(), WM_HOTKEY, kSwitchHotkeyId, 0);
+  ASSERT_TRUE(PumpUntil([&] { return host.Answers(); }, 10000));
+  ASSERT_TRUE(host.Settle());
+  EXPECT_FALSE(IsWindowVisible(host.second)) << "the press, the user's last word, did not hide it";
+  EXPECT_TRUE(PumpUntil([&] { return RecordOwnerOf(host.second) == next.processId(); }, 2000))
+      << "hidden, with the record of " << RecordOwnerOf(host.second);
+
+  EXPECT_TRUE(ChooseFromTrayMenu(next.mainWindow(), kTrayMenuQuit));
+  EXPECT_NE(next.WaitForExit(), STILL_ACTIVE);
+  ASSERT_TRUE(host.Settle());
+  EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(host.second) != FALSE; })) << "hidden, with no way back";
+  EXPECT_TRUE(PumpUntil([&] { return RecordOwnerOf(host.second) == 0; }));
 }
 
 // Window 2's program is busy when the hotkey hides it: the hide is on its way, and the
