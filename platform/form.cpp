@@ -146,7 +146,6 @@ bool Form::Fail(CreationFailure::What what, const ControlSpec* control) {
 
 bool Form::Create(bool quitOnDestroy) {
   if (!RegisterClasses(spec_.className, WindowProc, PictureBoxProc)) return Fail(CreationFailure::What::WindowClass);
-  WatchDestructionOfFormWindows();
   SetMessageFilter(FilterKeys);
   quitOnDestroy_ = quitOnDestroy;
   taskbarCreatedMessage_ = RegisterWindowMessageW(L"TaskbarCreated");
@@ -178,8 +177,16 @@ bool Form::Create(bool quitOnDestroy) {
   const int width = Scaled(spec_.outerWidth), height = Scaled(spec_.outerHeight);
   SetWindowPos(window_, nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
                (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-  for (const ControlSpec& spec : spec_.controls)
-    if (!CreateControl(spec)) return Fail(CreationFailure::What::Control, &spec);
+  // Watched from here, not before the controls: the hook is called at every window this
+  // thread makes.
+  for (const ControlSpec& spec : spec_.controls) {
+    if (!CreateControl(spec)) {
+      Fail(CreationFailure::What::Control, &spec);  // reads the error first
+      WatchDestructionOfFormWindows();
+      return false;
+    }
+  }
+  WatchDestructionOfFormWindows();
   Raise(events.created);
   return true;
 }
