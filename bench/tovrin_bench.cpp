@@ -9,6 +9,7 @@
 //   tovrin_bench.exe --requests N   figure 1b alone, over N rounds: marks in Wine's server
 //                                   trace, which scripts/bench-requests.sh turns on and counts
 //   tovrin_bench.exe --endings N    figure 8 alone, over N rounds
+//   tovrin_bench.exe --start N      figure 3 alone, over N rounds
 #include <windows.h>
 
 #include <commctrl.h>
@@ -714,6 +715,30 @@ void RequestsOnly(const WindowHost& host, int rounds, Results& results) {
   for (const std::string& what : results.leftOut) std::printf("left out: %s\n", what.c_str());
 }
 
+// Figure 3 alone, over as many rounds as asked: tovrin.exe and reference_window.exe in turn.
+void StartsOnly(int rounds, Results& results) {
+  Stage("3: start-up");
+  for (int round = 0; round < rounds; ++round) {
+    {
+      Process tovrin(L"tovrin.exe", L"");
+      HWND main = nullptr;
+      const double ms = WaitUntilTovrinReady(tovrin, main);
+      if (ms < 0) LeaveOut(results, "tovrin.exe did not start with its hotkeys");
+      else results.startMs.push_back(ms);
+    }
+    WaitSwitchHotkeyFree();
+    WindowReferenceRound(results);
+    WaitSwitchHotkeyFree();
+  }
+  std::printf("tovrin.exe under %s; median (min-max) over the runs\n\n", PlatformName().c_str());
+  Row("figure", "tovrin.exe", "reference", "runs");
+  Row("---", "---", "---", "---");
+  Row("3. start-up, ms: CreateProcess to main window shown and hotkeys held; reference_window.exe",
+      SpreadText(results.startMs, "%.0f (%.0f-%.0f)"), SpreadText(results.windowReferenceStartMs, "%.0f (%.0f-%.0f)"),
+      Runs(results.startMs, results.windowReferenceStartMs));
+  for (const std::string& what : results.leftOut) std::printf("left out: %s\n", what.c_str());
+}
+
 // Figure 8 alone, over as many rounds as asked.
 void EndingsOnly(const WindowHost& host, int rounds, Results& results) {
   MeasureEndings(host, rounds, results);
@@ -730,12 +755,13 @@ int wmain(int argc, wchar_t** argv) {
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
   // --resources: only what emulation does not distort (a 32-bit build under qemu-i386);
   // --hotkey N: only figure 1, over N rounds; --requests N: only figure 1b's marks, over N
-  // rounds; --endings N: only figure 8, over N rounds;
+  // rounds; --endings N: only figure 8, over N rounds; --start N: only figure 3, over N rounds;
   // otherwise every figure, and the size of the other build's tovrin.exe if named.
   const bool timings = !(argc > 1 && std::wstring(argv[1]) == L"--resources");
   const int hotkeyRounds = argc > 2 && std::wstring(argv[1]) == L"--hotkey" ? _wtoi(argv[2]) : 0;
   const int requestRounds = argc > 2 && std::wstring(argv[1]) == L"--requests" ? _wtoi(argv[2]) : 0;
   const int endingRounds = argc > 2 && std::wstring(argv[1]) == L"--endings" ? _wtoi(argv[2]) : 0;
+  const int startRounds = argc > 2 && std::wstring(argv[1]) == L"--start" ? _wtoi(argv[2]) : 0;
   const std::wstring otherExe = timings && argc > 1 ? argv[1] : L"";
   if (SwitchHotkeyHeld()) {
     std::printf("another program holds the grave accent: no figures\n");
@@ -762,6 +788,11 @@ int wmain(int argc, wchar_t** argv) {
   }
   if (requestRounds > 0) {
     RequestsOnly(host, requestRounds, results);
+    std::printf("\n(%.0f s)\n", (NowMs() - began) / 1000);
+    return 0;
+  }
+  if (startRounds > 0) {
+    StartsOnly(startRounds, results);
     std::printf("\n(%.0f s)\n", (NowMs() - began) / 1000);
     return 0;
   }
