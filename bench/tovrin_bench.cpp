@@ -93,6 +93,7 @@ struct Reading {
 // with windows to give back.
 struct DesktopFigures {
   std::vector<double> startMs, endingMs, changedEndingMs;
+  std::vector<double> windowReferenceStartMs;  // reference_window.exe's start on the same desktop
 };
 
 struct Results {
@@ -491,10 +492,20 @@ void EndingsRound(const WindowHost& host, Results& results) {
         continue;
       }
     }
+    DesktopFigures& figures = crowded ? results.crowded : results.bare;
     for (const bool change : {false, true}) {
-      StartAndEnd(host, change, crowded ? results.crowded : results.bare, results);
+      StartAndEnd(host, change, figures, results);
       WaitSwitchHotkeyFree();
     }
+    // What the desktop costs any start, the plain window's.
+    {
+      Process reference(L"reference_window.exe", L"");
+      HWND window = nullptr;
+      const double ms = WaitUntilShownWithHotkey(reference, kReferenceWindowClass, window);
+      if (ms < 0) LeaveOut(results, "reference_window.exe did not show its window with the hotkeys");
+      else figures.windowReferenceStartMs.push_back(ms);
+    }
+    WaitSwitchHotkeyFree();
   }
 }
 
@@ -559,6 +570,10 @@ void EndingRows(const Results& r) {
   Row("8. start-up as in 3, ms, with 500 top-level windows of another program on the desktop; the same with none",
       SpreadText(crowded.startMs, "%.0f (%.0f-%.0f)"), SpreadText(bare.startMs, "%.0f (%.0f-%.0f)"),
       Runs(crowded.startMs, bare.startMs));
+  Row("... reference_window.exe's start-up as in 3, on the same desktops: with the 500 windows; with none",
+      SpreadText(crowded.windowReferenceStartMs, "%.0f (%.0f-%.0f)"),
+      SpreadText(bare.windowReferenceStartMs, "%.0f (%.0f-%.0f)"),
+      Runs(crowded.windowReferenceStartMs, bare.windowReferenceStartMs));
   Row("... ending, ms: WM_ENDSESSION sent until the process has gone, nothing to give back, with the 500 windows; "
       "with none",
       SpreadText(crowded.endingMs, "%.1f (%.1f-%.1f)"), SpreadText(bare.endingMs, "%.1f (%.1f-%.1f)"),
