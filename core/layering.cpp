@@ -26,6 +26,10 @@ Layering LayeringOf(HWND window) {
   return layering;
 }
 
+bool CannotBeLayered(HWND window) {
+  return (GetClassLongPtrW(window, GCL_STYLE) & (CS_OWNDC | CS_CLASSDC)) != 0;
+}
+
 bool SameLayering(const Layering& now, const Layering& before) {
   if (now.layered != before.layered) return false;
   if (!before.layered || !before.readable) return true;

@@ -23,6 +23,11 @@ Layering LayeringOf(HWND window);
 // been called on it: such a window is not faded.
 inline bool DrawsItsOwnLayers(const Layering& layering) { return layering.layered && !layering.readable; }
 
+// WS_EX_LAYERED cannot be used on a window whose class has CS_OWNDC or CS_CLASSDC
+// (OpenGL, many game and SDL windows), as the documentation of the extended styles says:
+// such a window is not faded, and its opacity is left alone.
+bool CannotBeLayered(HWND window);
+
 // Whether a window with layering now is as one with layering before: the same style bit
 // and, where they can be read, the same attributes.
 bool SameLayering(const Layering& now, const Layering& before);

@@ -27,6 +27,7 @@ constexpr char kWindowOneNotAnswering[] = "要切换的窗口没有响应";
 constexpr char kWindowOneElevated[] = "要切换的窗口需要管理员权限";
 constexpr char kWindowTwoElevated[] = "窗口2需要管理员权限";
 constexpr char kWindowTwoNotHidden[] = "窗口2没有隐藏";
+constexpr char kWindowTwoCannotBeSeeThrough[] = "窗口2不能设为透明";
 
 // One switch at a time. A pause dispatches messages, so without this every press of
 // the hotkey during a fade would run a whole switch inside the running one.
@@ -157,8 +158,8 @@ bool ShowMaximised(Form& form, HWND windowOne, const WindowOneBefore& before) {
   return PauseGoesOn(form);
 }
 
-// A window that draws its own layers is brought up without a fade: nothing may touch
-// its layering.
+// A window that draws its own layers, or one that cannot be layered, is brought up
+// without a fade: nothing may touch its layering.
 void BringUpUnfaded(Form& form, HWND windowOne, const WindowOneBefore& before) {
   if (!ShowMaximised(form, windowOne, before)) return;
   PinWindow(windowOne, true);
@@ -216,7 +217,7 @@ void RunSwitch(Form& form) {
   // Each change records on window 1, before it is asked, how the window was, so that
   // whatever ends the program in the middle of the switch, it gets back.
   const WindowOneBefore before{LayeringOf(windowOne), IsTopmostWindow(windowOne)};
-  if (DrawsItsOwnLayers(before.layering)) return BringUpUnfaded(form, windowOne, before);
+  if (DrawsItsOwnLayers(before.layering) || CannotBeLayered(windowOne)) return BringUpUnfaded(form, windowOne, before);
 
   const bool layered = SetWindowAlpha(windowOne, 0, kBusyProgramMilliseconds);
   if (!GoesOn(form)) return;
@@ -287,5 +288,6 @@ void ApplyTransparency(Form& form) {
   if (BeyondOurRights(windowTwo)) return form.SetText(标签10, kWindowTwoElevated);
   // A window that draws its own layers would stop drawing for good: it is left alone.
   if (DrawsItsOwnLayers(LayeringOf(windowTwo))) return;
+  if (CannotBeLayered(windowTwo)) return form.SetText(标签10, kWindowTwoCannotBeSeeThrough);
   SetWindowAlpha(windowTwo, form.Position(滑块条2));  // recorded: it holds while Tovrin runs, and no longer
 }

@@ -346,4 +346,46 @@ TEST_F(SwitchExeTest, TheSliderLeavesAWindowThatDrawsItsOwnLayersAlone) {
   EXPECT_EQ(RecordOwnerOf(host.painted), 0u);
 }
 
+// A window whose class keeps its own device context (OpenGL, many games) cannot be
+// layered: as window 1 it comes up maximised without a fade, never layered on the way;
+// as window 2 the slider leaves its opacity alone, and the status line says so.
+TEST_F(SwitchExeTest, AWindowThatCannotBeLayeredIsNeverMadeSeeThrough) {
+  const LONG_PTR exStyleBefore = ExStyleWithoutEdge(host.ownDc);
+  {
+    SCOPED_TRACE("as window 1");
+    Designate(host.ownDc, host.second);
+    Steps(30);
+    PostMessageW(tovrin.control(按钮1), BM_CLICK, 0, 0);
+    bool seenLayered = false;
+    ASSERT_TRUE(PumpUntil([&] {
+      seenLayered = seenLayered || (GetWindowLongPtrW(host.ownDc, GWL_EXSTYLE) & WS_EX_LAYERED) != 0;
+      return !IsWindowVisible(host.second) && IsZoomed(host.ownDc) && Status() == L"";
+    }, 10000)) << "the switch did not bring it up";
+    // Watched a moment longer: what the switch gives back at its end may come after.
+    PumpUntil([&] {
+      seenLayered = seenLayered || (GetWindowLongPtrW(host.ownDc, GWL_EXSTYLE) & WS_EX_LAYERED) != 0;
+      return false;
+    }, 500);
+    EXPECT_FALSE(seenLayered) << "made layered on the way";
+    EXPECT_EQ(ExStyleWithoutEdge(host.ownDc), exStyleBefore);
+    EXPECT_TRUE(PumpUntil([&] { return RecordOwnerOf(host.ownDc) == 0; })) << "its record stayed";
+    ShowWindow(host.ownDc, SW_RESTORE);
+    ShowWindow(host.second, SW_SHOWNOACTIVATE);
+    ASSERT_TRUE(host.Settle());
+  }
+  {
+    SCOPED_TRACE("as window 2");
+    Designate(host.main, host.ownDc);
+    HWND slider = tovrin.control(滑块条2);
+    SendMessageW(slider, TBM_SETPOS, TRUE, 101);
+    SendMessageW(slider, WM_KEYDOWN, VK_LEFT, 0);
+    ASSERT_EQ(SendMessageW(slider, TBM_GETPOS, 0, 0), 100);
+    ASSERT_TRUE(host.Settle());
+    EXPECT_EQ(LayeredAlpha(host.ownDc), -1);
+    EXPECT_EQ(ExStyleWithoutEdge(host.ownDc), exStyleBefore);
+    EXPECT_EQ(RecordOwnerOf(host.ownDc), 0u);
+    EXPECT_EQ(Status(), L"窗口2不能设为透明");
+  }
+}
+
 }  // namespace

@@ -40,15 +40,16 @@ WindowHost::WindowHost(const std::wstring& title) {
   DWORD got = 0;
   while (line.find('\n') == std::string::npos && ReadFile(reader.get(), buffer, sizeof buffer, &got, nullptr) && got)
     line.append(buffer, got);
-  long values[10] = {};
+  long values[11] = {};
   const char* at = line.c_str();
   for (long& value : values) {
     char* end = nullptr;
     value = std::strtol(at, &end, 10);
     at = end;
   }
-  HWND* windows[] = {&main, &child, &owned, &tool, &second, &layered, &painted, &hiddenOwner, &ownedByHidden, &topmost};
-  for (int i = 0; i < 10; ++i) *windows[i] = reinterpret_cast<HWND>(static_cast<intptr_t>(values[i]));
+  HWND* windows[] = {&main,   &child,       &owned,         &tool,    &second, &layered,
+                     &painted, &hiddenOwner, &ownedByHidden, &topmost, &ownDc};
+  for (int i = 0; i < 11; ++i) *windows[i] = reinterpret_cast<HWND>(static_cast<intptr_t>(values[i]));
   // The host's windows are activated once its message loop runs: before that, any
   // window a test brings to the front can still be covered by one of them.
   WaitForInputIdle(process_.get(), 5000);

@@ -26,6 +26,7 @@ class WindowHost {
   HWND hiddenOwner = nullptr;    // never shown; owns ownedByHidden
   HWND ownedByHidden = nullptr;  // visible, owned by hiddenOwner
   HWND topmost = nullptr;        // in the topmost band
+  HWND ownDc = nullptr;          // its class has CS_OWNDC: cannot be layered
   DWORD processId() const { return processId_; }
   void Terminate();
 

@@ -11,6 +11,8 @@
 //   ownedByHidden  a visible pop-up with a caption, as a program's dialogs and windows kept
 //                  off the taskbar are,
 //   topmost  a window in the topmost band,
+//   ownDc    a top-level window whose class keeps its own device context (CS_OWNDC), as
+//            OpenGL and game windows have, which cannot be layered,
 // writes their handles as one line of decimal numbers to its standard output, and
 // runs until it is terminated or its main window is closed. Posted the registered
 // message "TovrinTestHost.Sleep", it stops answering for wParam milliseconds, as a
@@ -220,6 +222,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
   host.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   host.lpszClassName = L"TovrinTestHost";
   RegisterClassW(&host);
+  WNDCLASSW ownDcClass = host;
+  ownDcClass.style = CS_OWNDC;
+  ownDcClass.lpszClassName = L"TovrinTestHostOwnDC";
+  RegisterClassW(&ownDcClass);
 
   const std::wstring title = commandLine && *commandLine ? commandLine : L"Tovrin test host";
   HWND main = Make(0, title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 120, 120, nullptr);
@@ -246,8 +252,13 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
   HWND topmost = Make(WS_EX_TOPMOST, title + L" topmost", WS_POPUP | WS_CAPTION | WS_VISIBLE, 860, 900, nullptr,
                       120, 80);
 
-  char line[240];
-  const HWND windows[] = {main, child, owned, tool, second, layered, painted, hiddenOwner, ownedByHidden, topmost};
+  HWND ownDc = CreateWindowExW(0, L"TovrinTestHostOwnDC", (title + L" own dc").c_str(), WS_OVERLAPPEDWINDOW, 1000, 720,
+                               240, 160, nullptr, nullptr, instance, nullptr);
+  ShowWindow(ownDc, SW_SHOWNOACTIVATE);
+
+  char line[260];
+  const HWND windows[] = {main,   child,       owned,         tool,    second, layered,
+                          painted, hiddenOwner, ownedByHidden, topmost, ownDc};
   int length = 0;
   for (HWND w : windows)
     length += std::snprintf(line + length, sizeof line - length, "%ld ", static_cast<long>(reinterpret_cast<intptr_t>(w)));
