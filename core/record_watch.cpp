@@ -187,6 +187,14 @@ void LearnWhetherShowsAreReported() {
                                   WINEVENT_OUTOFCONTEXT);
 }
 
+bool RoundTripsTellHidesLanded() { return !showsReported; }
+
+bool CountShowsAsReportedForTests(bool reported) {
+  const bool previous = showsReported;
+  showsReported = reported;
+  return previous;
+}
+
 void HideAsked(HWND window) {
   for (Watch& watch : watches) {
     if (watch.window == window && watch.hide) {

@@ -14,7 +14,9 @@
 // second, and, where shows go unreported, asked a round trip that tells when every hide
 // and show of ours has landed. A show of ours on its way is never taken for another hand's: while one may
 // still land, the record stays (a window shown at the ending that its program had hidden
-// meanwhile is a lesser fault than one hidden with no record).
+// meanwhile is a lesser fault than one hidden with no record). Likewise a hide that its
+// program answered round trips without taking, where shows are reported (Windows): it
+// may still land, and is watched until the window is seen hidden and shown again.
 #pragma once
 
 #include <windows.h>
@@ -22,6 +24,16 @@
 // Before the program's own main window is first shown: whether this system reports
 // shows as WinEvents is learnt from it (see record_watch.cpp).
 void LearnWhetherShowsAreReported();
+
+// Whether a round trip to a window's program, answered, tells that every hide and show
+// asked of it before has landed: so where shows go unreported (Wine hands them over in
+// turn with the messages sent after them), never where they are reported (Windows queues
+// them as events that a program inside its own SendMessage takes after answering).
+bool RoundTripsTellHidesLanded();
+
+// For tests: from now on, until called again with false, this system counts as one that
+// reports every show, as Windows does and Wine does not. Returns the last setting.
+bool CountShowsAsReportedForTests(bool reported);
 
 // The window was just asked to hide: a watch already on it counts shows from now on. It
 // asks nothing of the window's program, and so comes before anything that dispatches a

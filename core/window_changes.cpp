@@ -37,7 +37,17 @@ bool HiddenAfterRoundTrips(HWND window, bool& answered) {
   return false;
 }
 
+void HideByShowWindowAsync(HWND window) { ShowWindowAsync(window, SW_HIDE); }
+
+HideDelivery deliverHide = HideByShowWindowAsync;
+
 }  // namespace
+
+HideDelivery SetHideDelivery(HideDelivery delivery) {
+  const HideDelivery previous = deliverHide;
+  deliverHide = delivery ? delivery : HideByShowWindowAsync;
+  return previous;
+}
 
 bool ChangeInTurn(HWND window, Touches part, std::function<void()> call) {
   return RecordFirst(window, part) && CallInTurn(window, std::move(call));
@@ -71,7 +81,8 @@ bool HideWatched(HWND window, bool visible) {
   if (ProgramEnding()) return true;
   const DWORD hiddenAt = GetTickCount();
   const bool recorded = RecordHide(window, visible);
-  CallInTurn(window, [window] { ShowWindowAsync(window, SW_HIDE); });
+  const HideDelivery deliver = deliverHide;
+  CallInTurn(window, [window, deliver] { deliver(window); });
   if (recorded) HideAsked(window);
   if (!window) return true;
   // A hide queued behind a call of ours that still waits for the program has not been
@@ -84,7 +95,15 @@ bool HideWatched(HWND window, bool visible) {
     if (recorded) WatchForShow(window, hiddenAt, seenHidden);
     return true;
   }
-  // It answered and kept its window: no record of a hide stays on a window we did not hide.
+  // It answered and kept its window. Where round trips come in turn with the hide, it
+  // refused it: no record of a hide stays on a window we did not hide. Elsewhere the hide
+  // may land later, and a window hidden then with no record would be lost for good; one
+  // its program hides itself before the ending, shown by the give-back, is the lesser
+  // fault. So the record stays, watched until the window is seen hidden and shown again.
+  if (!RoundTripsTellHidesLanded()) {
+    if (recorded) WatchForShow(window, hiddenAt, false);
+    return false;
+  }
   if (VisibilityRecorded(window) != WasShown::NoRecord) DropVisibilityPart(window);
   return false;
 }

@@ -49,10 +49,21 @@ bool ChangeTopmost(HWND window, bool topmost, std::function<void()> call);
 // Hides window 2. One that is visible gets in its record, first, that Tovrin hid it; one
 // its own program has hidden is not recorded, and so is never shown by a give-back.
 // visible: as just read, so that the hotkey's path does not ask again. False when the
-// window's program answered and kept its window shown: then no record of a hide stays.
-// One that did not answer yet keeps its record, for the hide still reaches it when it
-// does, and is watched for a show by another hand.
+// window's program answered and kept its window shown. Where the hide comes in turn with
+// what was sent after it (Wine), that program refused it, and no record of a hide stays.
+// Where it is an event that the program may take later (Windows: a program inside its own
+// SendMessage or a COM wait answers sent messages first), the record stays while the hide
+// may still land: until the window is seen hidden and then shown by any hand, or the
+// ending, whose show of a window still visible changes nothing. One that did not answer
+// yet keeps its record, for the hide still reaches it when it does, and is watched for a
+// show by another hand.
 bool HideWatched(HWND window, bool visible);
+
+// How the hide reaches the window's program: ShowWindowAsync(SW_HIDE). For tests, which
+// stand in for what Windows does and Wine cannot show: a call that posts the hide to a
+// program that takes it only after answering the round trips. Returns the one replaced.
+using HideDelivery = void (*)(HWND window);
+HideDelivery SetHideDelivery(HideDelivery delivery);
 
 // Shows the window as the user asked (Ctrl+1). Its record of a hide goes once the show has
 // landed: until then a hide asked meanwhile, and every ending, still know that Tovrin hid it.

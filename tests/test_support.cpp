@@ -136,6 +136,24 @@ bool WindowHost::ShowingAgain() const {
   return !AskHost(main, L"TovrinTestHost.ShowingAgain", 0, &showing) || showing != 0;
 }
 
+void WindowHost::SendToAStalledThread() const {
+  AskHost(main, L"TovrinTestHost.SendToStalled", 1);
+  PumpUntil([this] {
+    DWORD_PTR inside = 0;
+    return AskHost(main, L"TovrinTestHost.SendToStalled", 3, &inside) && inside != 0;
+  });
+}
+
+bool WindowHost::LetTheStalledThreadGo() const {
+  AskHost(main, L"TovrinTestHost.SendToStalled", 0);
+  return PumpUntil([this] {
+    DWORD_PTR away = 1;
+    return AskHost(main, L"TovrinTestHost.SendToStalled", 2, &away) && away == 0;
+  });
+}
+
+void WindowHost::PostHide(HWND window) { PostMessageW(window, RegisterWindowMessageW(L"TovrinTestHost.HideLater"), 0, 0); }
+
 bool WindowHost::PutOnTopByItsProgram(HWND window) const { return AskHost(window, L"TovrinTestHost.PutOnTop"); }
 
 bool WindowHost::Settle(DWORD milliseconds) const {

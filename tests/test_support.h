@@ -63,6 +63,17 @@ class WindowHost {
   bool ShowingAgain() const;
   // Its program puts the window in the topmost band itself. Returns once done.
   bool PutOnTopByItsProgram(HWND window) const;
+  // Its program's UI thread goes into a SendMessage to a thread of its own that stalls,
+  // as a program inside its own SendMessage or a COM wait: it answers messages sent to it
+  // and takes nothing posted, until let go. Returns once it is in there.
+  void SendToAStalledThread() const;
+  // Lets that thread go; returns once the program has taken what was posted meanwhile.
+  // False if it did not in time.
+  bool LetTheStalledThreadGo() const;
+  // Posts the hide to one of its windows, taken in turn with what else is posted to its
+  // program: as Windows delivers ShowWindowAsync's event to another thread, and Wine does
+  // not (it hands the hide over in turn with sent messages).
+  static void PostHide(HWND window);
   // Returns once the host has handled every request already made of its windows, the
   // ones that did not wait for it included. False if it does not answer in time.
   bool Settle(DWORD milliseconds = 5000) const;

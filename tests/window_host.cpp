@@ -34,7 +34,14 @@
 // its program shows it again at once, and hides it itself wParam milliseconds later;
 // "TovrinTestHost.ShowingAgain" answers whether that is still to come. Sent
 // "TovrinTestHost.PutOnTop" to one of its windows, its program puts it in the topmost
-// band itself.
+// band itself. Sent "TovrinTestHost.SendToStalled" with wParam 1, its UI thread goes into
+// a SendMessage to a thread of its own that stalls, as a program inside its own
+// SendMessage to another thread or in a COM wait: it answers messages sent to it
+// meanwhile and takes nothing posted; with wParam 0 the stalled thread is let go, and the
+// UI thread takes what was posted meanwhile; with wParam 2 it answers whether it has yet
+// to get back to what was posted, with 3 whether it is inside that SendMessage now. Posted "TovrinTestHost.HideLater" to one of its windows,
+// it hides it in turn with what else is posted, as Windows delivers ShowWindowAsync's
+// event to another thread, and Wine does not.
 #include <windows.h>
 
 #include <cstdio>
@@ -50,6 +57,62 @@ DWORD slowStyle = 0;
 bool inStyleChange = false;
 DWORD layOutMilliseconds = 0;
 bool reportShows = false;
+
+// A SendMessage to a thread of its own that stalls until let go.
+UINT sendToStalledMessage = 0, hideLaterMessage = 0;
+constexpr UINT kSendToStalledNow = WM_APP + 2;
+constexpr UINT kBackToQueue = WM_APP + 3;
+HWND stalledWindow = nullptr;  // the stalled thread's, message-only
+HANDLE letGo = nullptr;        // manual reset
+bool awayFromQueue = false;    // from the request until back to what was posted meanwhile
+bool inSend = false;
+
+LRESULT CALLBACK StalledProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_APP) {
+    WaitForSingleObject(letGo, INFINITE);
+    return 0;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+DWORD WINAPI StalledThread(void* ready) {
+  stalledWindow = CreateWindowExW(0, L"TovrinTestHostStalled", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+  SetEvent(static_cast<HANDLE>(ready));
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+  return 0;
+}
+
+// Answers the request at once; the SendMessage comes once the UI thread is back at its queue.
+LRESULT SendToStalled(HWND window, WPARAM what) {
+  if (what == 2) return awayFromQueue;
+  if (what == 3) return inSend;
+  if (what == 0) {
+    if (letGo) SetEvent(letGo);
+    return 0;
+  }
+  if (!stalledWindow) {
+    letGo = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE thread = CreateThread(nullptr, 0, StalledThread, ready, 0, nullptr);
+    WaitForSingleObject(ready, INFINITE);
+    CloseHandle(ready);
+    CloseHandle(thread);
+  }
+  ResetEvent(letGo);
+  awayFromQueue = true;
+  PostMessageW(window, kSendToStalledNow, 0, 0);
+  return 0;
+}
+
+void SendToStalledNow(HWND window) {
+  inSend = true;
+  SendMessageW(stalledWindow, WM_APP, 0, 0);
+  inSend = false;
+  // Behind whatever was posted while it waited.
+  PostMessageW(window, kBackToQueue, 0, 0);
+}
 
 // A window its program shows again once it is hidden, then hides itself later.
 constexpr UINT kShowAgainNow = WM_APP + 1;
@@ -149,6 +212,19 @@ LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
     return 0;
   }
+  if (message == sendToStalledMessage && sendToStalledMessage) return SendToStalled(window, wParam);
+  if (message == kSendToStalledNow) {
+    SendToStalledNow(window);
+    return 0;
+  }
+  if (message == kBackToQueue) {
+    awayFromQueue = false;
+    return 0;
+  }
+  if (message == hideLaterMessage && hideLaterMessage) {
+    ShowWindow(window, SW_HIDE);
+    return 0;
+  }
   if (message == kShowAgainNow && window == showAgainWindow) {
     ShowAgainThenHideItself(window);
     return 0;
@@ -215,6 +291,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
   showAgainMessage = RegisterWindowMessageW(L"TovrinTestHost.ShowAgain");
   showingAgainMessage = RegisterWindowMessageW(L"TovrinTestHost.ShowingAgain");
   putOnTopMessage = RegisterWindowMessageW(L"TovrinTestHost.PutOnTop");
+  sendToStalledMessage = RegisterWindowMessageW(L"TovrinTestHost.SendToStalled");
+  hideLaterMessage = RegisterWindowMessageW(L"TovrinTestHost.HideLater");
   WNDCLASSW host{};
   host.lpfnWndProc = HostProc;
   host.hInstance = instance;
@@ -226,6 +304,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
   ownDcClass.style = CS_OWNDC;
   ownDcClass.lpszClassName = L"TovrinTestHostOwnDC";
   RegisterClassW(&ownDcClass);
+  WNDCLASSW stalledClass{};
+  stalledClass.lpfnWndProc = StalledProc;
+  stalledClass.hInstance = instance;
+  stalledClass.lpszClassName = L"TovrinTestHostStalled";
+  RegisterClassW(&stalledClass);
 
   const std::wstring title = commandLine && *commandLine ? commandLine : L"Tovrin test host";
   HWND main = Make(0, title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 120, 120, nullptr);
