@@ -98,7 +98,9 @@ bool LookAtHide(Watch& watch) {
   if (!style && !IsWindow(watch.window)) return false;
   const bool visible = (style & WS_VISIBLE) != 0;
   if (!visible && !watch.showAsked) {
-    watch.seenHidden = true;
+    // Hidden while a show of ours is still to land is the window as it was before that
+    // show: our later hide has not been seen yet.
+    if (watch.ownShows == 0) watch.seenHidden = true;
     AskRoundTrip(watch);
     return true;
   }
@@ -224,7 +226,7 @@ void WatchForShow(HWND window, DWORD hiddenAt, bool seenHidden) {
     watch.hide = true;
     watch.hiddenAt = hiddenAt;
   }
-  watch.seenHidden = watch.seenHidden || seenHidden;
+  watch.seenHidden = watch.seenHidden || (seenHidden && watch.ownShows == 0);
   Hook(watch);
 }
 

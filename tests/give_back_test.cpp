@@ -147,7 +147,7 @@ TEST(GiveBack, WindowOneOfASwitchCutShortIsGivenBackAsItWas) {
     } windows[] = {{"plain", host.second}, {"layered by its program at 200", host.layered}, {"topmost", host.topmost}};
     for (const auto& w : windows) {
       SCOPED_TRACE(testing::Message() << c.ending.how << (c.hangs ? " while it hangs" : "") << ", " << w.name);
-      ASSERT_TRUE(host.Answers());
+      ASSERT_TRUE(PumpUntil([&] { return host.Answers(); }, 10000));
       const Looks before = LooksOf(w.window);
       auto tovrin = std::make_unique<TovrinProcess>();
       ASSERT_TRUE(tovrin->mainWindow());

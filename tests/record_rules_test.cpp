@@ -81,6 +81,12 @@ TEST(RecordRules, AHideAskedAgainBehindCtrlOnesShowKeepsItsRecord) {
   } cases[] = {
       {"the program lays itself out for 400 ms once shown", [](const WindowHost& h) { h.LayOutOnShow(400); }},
       {"the show reported as Windows reports every show", [](const WindowHost& h) { h.ReportEveryShow(); }},
+      // The window stays visible, the show reported, for as long as a look takes to come.
+      {"the show reported, then 400 ms of laying out before the hide",
+       [](const WindowHost& h) {
+         h.ReportEveryShow();
+         h.LayOutOnShow(400);
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
