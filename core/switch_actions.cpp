@@ -11,6 +11,7 @@
 #include "core/window_changes.h"
 #include "core/window_helpers.h"
 #include "core/window_lookup.h"
+#include "platform/cloaking.h"
 #include "platform/events.h"
 #include "platform/form.h"
 #include "platform/handle_value.h"
@@ -28,6 +29,7 @@ constexpr char kWindowOneElevated[] = "要切换的窗口需要管理员权限";
 constexpr char kWindowTwoElevated[] = "窗口2需要管理员权限";
 constexpr char kWindowTwoNotHidden[] = "窗口2没有隐藏";
 constexpr char kWindowTwoCannotBeSeeThrough[] = "窗口2不能设为透明";
+constexpr char kWindowOneElsewhere[] = "要切换的窗口不在当前桌面";
 
 // One switch at a time. A pause dispatches messages, so without this every press of
 // the hotkey during a fade would run a whole switch inside the running one.
@@ -180,6 +182,11 @@ bool HideWindowTwo(Form& form) {
     form.SetText(标签10, kWindowTwoElevated);
     return false;
   }
+  // Cloaked, it is not on this desktop's screen: as one its program hid, it is neither
+  // recorded nor asked to hide, which would take it away from the desktop where the user
+  // left it in view. Asked here rather than at designation, so that one cloaked since
+  // counts too; the window manager answers, not its program.
+  if (two.visible && WindowCloaked(windowTwo)) return true;
   if (HideWatched(windowTwo, two.visible)) return true;
   form.SetText(标签10, kWindowTwoNotHidden);
   return false;
@@ -203,6 +210,12 @@ void RunSwitch(Form& form) {
   if (!GoesOn(form)) return;
   if (BeyondOurRights(windowOne)) {
     form.SetText(标签10, kWindowOneElevated);
+    return;
+  }
+  // On another desktop, or a suspended Store app's frame: brought up, it would still not
+  // be seen. Asked before the wait for its answer, which a suspended program never gives.
+  if (WindowCloaked(windowOne)) {
+    form.SetText(标签10, kWindowOneElsewhere);
     return;
   }
   // A program that does not answer is left alone: whatever we asked of it would wait for

@@ -11,6 +11,7 @@ inline void DeleteDeviceContext(HDC dc) { ::DeleteDC(dc); }
 inline void DestroyMenuHandle(HMENU m) { ::DestroyMenu(m); }
 inline void DestroyIconHandle(HICON i) { ::DestroyIcon(i); }
 inline void DeleteGdiObject(HGDIOBJ o) { ::DeleteObject(o); }
+inline void FreeLoadedLibrary(HMODULE m) { ::FreeLibrary(m); }
 }  // namespace detail
 
 using UniqueHandle = Unique<HANDLE, detail::CloseKernelHandle>;  // NULL is "none"
@@ -18,3 +19,4 @@ using UniqueDc = Unique<HDC, detail::DeleteDeviceContext>;         // from Creat
 using UniqueMenu = Unique<HMENU, detail::DestroyMenuHandle>;
 using UniqueIcon = Unique<HICON, detail::DestroyIconHandle>;       // icons and cursors
 using UniqueGdiObject = Unique<HGDIOBJ, detail::DeleteGdiObject>;
+using UniqueLibrary = Unique<HMODULE, detail::FreeLoadedLibrary>;  // from LoadLibrary

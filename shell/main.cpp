@@ -4,6 +4,7 @@
 #include "core/elevation.h"
 #include "core/give_back.h"
 #include "core/record_watch.h"
+#include "platform/cloaking.h"
 #include "platform/events.h"
 #include "platform/form.h"
 #include "platform/win_handles.h"
@@ -77,6 +78,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int) {
   PrepareGiveBack();
   GiveBackChangesOfEndedInstances();
   LearnOwnElevation();
+  LearnWhetherWindowsCloak(mainWindow.Window());
   // A WM_QUIT from elsewhere ends the loop with the window still there: it goes with
   // mainWindow, and the windows Tovrin changed are given back as it goes.
   RunMessageLoop();

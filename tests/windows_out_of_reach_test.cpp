@@ -1,8 +1,11 @@
 // Windows the switch cannot change, and what it says of them. An elevated program's
 // windows refuse a program without administrator rights; Wine runs every program with
 // the same rights, so the decision is tested through the token query's seam, on the
-// actions inside this process. A program that keeps its window shown when told to hide
-// it is real here: the running tovrin.exe meets one and reports it.
+// actions inside this process. A window the window manager cloaks (on another virtual
+// desktop, a suspended Store app's frame) is visible and not on screen; Wine cloaks
+// nothing, so that decision is tested through the cloak query's seam. A program that
+// keeps its window shown when told to hide it is real here: the running tovrin.exe meets
+// one and reports it.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -18,6 +21,7 @@
 #include "core/ending.h"
 #include "core/give_back.h"
 #include "core/window_record.h"
+#include "platform/cloaking.h"
 #include "platform/handle_value.h"
 #include "platform/text.h"
 #include "tests/support/hotkey_test_support.h"
@@ -29,6 +33,7 @@ namespace {
 
 constexpr char kWindowOneElevated[] = "要切换的窗口需要管理员权限";
 constexpr char kWindowTwoElevated[] = "窗口2需要管理员权限";
+constexpr char kWindowOneElsewhere[] = "要切换的窗口不在当前桌面";
 
 // The token query answers from a set of process ids for as long as it lives.
 class ElevatedProcesses {
@@ -41,6 +46,21 @@ class ElevatedProcesses {
 
  private:
   ElevationQuery previous_;
+};
+
+// The cloak query answers from a set of windows for as long as it lives, as
+// DwmGetWindowAttribute(DWMWA_CLOAKED) answers on Windows 10/11 for a window on another
+// virtual desktop.
+class CloakedWindows {
+ public:
+  CloakedWindows() : previous_(SetCloakQuery([this](HWND window) { return windows.count(window) != 0; })) {}
+  ~CloakedWindows() { SetCloakQuery(previous_); }
+  CloakedWindows(const CloakedWindows&) = delete;
+  CloakedWindows& operator=(const CloakedWindows&) = delete;
+  std::set<HWND> windows;
+
+ private:
+  CloakQuery previous_;
 };
 
 class OutOfReachTest : public testing::Test {
@@ -88,6 +108,45 @@ TEST_F(OutOfReachTest, AnElevatedProgramsWindowIsLeftAloneAndTheStatusSaysWhy) {
     if (!c.oneSwitched) {
       EXPECT_TRUE(Untouched(one));
     }
+    EXPECT_EQ(IsWindowVisible(two.main) == FALSE, c.twoHidden);
+    EXPECT_EQ(RecordOwnerOf(two.main) != 0, c.twoHidden) << "marked exactly when hidden";
+  }
+}
+
+TEST_F(OutOfReachTest, ACloakedWindowIsNeitherSwitchedNorHidden) {
+  const struct {
+    const char* cloaked;
+    bool oneCloaked, twoCloaked;
+    std::string status;
+    bool oneSwitched, twoHidden;
+  } cases[] = {
+      {"window 1", true, false, kWindowOneElsewhere, false, true},
+      {"window 2", false, true, "", true, false},
+      {"both", true, true, kWindowOneElsewhere, false, false},
+      {"neither", false, false, "", true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cloaked);
+    ShowWindow(one.main, SW_RESTORE);
+    ShowWindow(two.main, SW_SHOWNOACTIVATE);
+    DropVisibilityPart(two.main);  // shown again, as Ctrl+1 would
+    ASSERT_TRUE(Untouched(one));
+    // What the last switch left on window 1 goes once it has landed.
+    ASSERT_TRUE(PumpUntil([&] { return RecordOwnerOf(one.main) == 0; }));
+    CloakedWindows cloaked;
+    if (c.oneCloaked) cloaked.windows.insert(one.main);
+    if (c.twoCloaked) cloaked.windows.insert(two.main);
+    form.SetText(标签10, "before");
+    SwitchWindows(form);
+    EXPECT_EQ(form.Text(标签10), c.status);
+    ASSERT_TRUE(one.Settle() && two.Settle());
+    EXPECT_EQ(IsZoomed(one.main) != FALSE, c.oneSwitched);
+    if (!c.oneSwitched) {
+      EXPECT_TRUE(Untouched(one));
+      EXPECT_FALSE(IsTopmost(one.main));
+      EXPECT_EQ(RecordOwnerOf(one.main), 0u) << "nothing recorded on window 1";
+    }
+    // A hide of a window on another desktop would leave it hidden there with no record.
     EXPECT_EQ(IsWindowVisible(two.main) == FALSE, c.twoHidden);
     EXPECT_EQ(RecordOwnerOf(two.main) != 0, c.twoHidden) << "marked exactly when hidden";
   }
