@@ -6,13 +6,17 @@
 
 namespace {
 
-ElevationQuery elevationQuery = ProcessElevated;
-// Whether this process runs elevated, once asked: a token's elevation never changes.
-int selfElevated = -1;
+IntegrityQuery integrityQuery = IntegrityLevelOf;
+// This process's level, once asked: a token's integrity level never changes.
+bool selfAsked = false;
+DWORD selfLevel = kIntegrityUnknown;
 
-bool SelfElevated() {
-  if (selfElevated < 0) selfElevated = elevationQuery(GetCurrentProcessId()) ? 1 : 0;
-  return selfElevated == 1;
+DWORD SelfLevel() {
+  if (!selfAsked) {
+    selfLevel = integrityQuery(GetCurrentProcessId());
+    selfAsked = true;
+  }
+  return selfLevel;
 }
 
 // The answers for the last few processes whose windows the actions met, each with the
@@ -21,25 +25,25 @@ bool SelfElevated() {
 struct KnownProcess {
   DWORD id = 0;
   UniqueHandle process;
-  bool elevated = false;
+  DWORD level = kIntegrityUnknown;
 };
 constexpr int kKnownProcesses = 4;
 KnownProcess knownProcesses[kKnownProcesses];
 int nextKnown = 0;
 
-bool ElevatedRemembered(DWORD processId) {
+DWORD LevelRemembered(DWORD processId) {
   for (const KnownProcess& known : knownProcesses)
-    if (known.id == processId) return known.elevated;
+    if (known.id == processId) return known.level;
   // Held first, so that the answer is of the process held.
   UniqueHandle process{OpenProcess(SYNCHRONIZE, FALSE, processId)};
-  const bool elevated = elevationQuery(processId);
-  if (!process) return elevated;  // not held, so asked again next time
+  const DWORD level = integrityQuery(processId);
+  if (!process) return level;  // not held, so asked again next time
   KnownProcess& known = knownProcesses[nextKnown];
   nextKnown = (nextKnown + 1) % kKnownProcesses;
-  known.elevated = elevated;
+  known.level = level;
   known.process = std::move(process);
   known.id = processId;
-  return known.elevated;
+  return known.level;
 }
 
 void ForgetKnownProcesses() {
@@ -51,32 +55,42 @@ void ForgetKnownProcesses() {
 
 }  // namespace
 
-bool ProcessElevated(DWORD processId) {
+DWORD IntegrityLevelOf(DWORD processId) {
   UniqueHandle process{OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId)};
-  if (!process) return true;
+  if (!process) return kIntegrityUnknown;
   HANDLE tokenHandle = nullptr;
-  if (!OpenProcessToken(process.get(), TOKEN_QUERY, &tokenHandle)) return true;
+  if (!OpenProcessToken(process.get(), TOKEN_QUERY, &tokenHandle)) return kIntegrityUnknown;
   UniqueHandle token{tokenHandle};
-  TOKEN_ELEVATION elevation{};
+  // A label is a SID with one last part, the level: room for it on the stack.
+  union {
+    TOKEN_MANDATORY_LABEL label;
+    BYTE room[sizeof(TOKEN_MANDATORY_LABEL) + SECURITY_MAX_SID_SIZE];
+  } answer{};
   DWORD length = 0;
-  if (!GetTokenInformation(token.get(), TokenElevation, &elevation, sizeof elevation, &length)) return true;
-  return elevation.TokenIsElevated != 0;
+  if (!GetTokenInformation(token.get(), TokenIntegrityLevel, &answer, sizeof answer, &length)) return kIntegrityUnknown;
+  PSID sid = answer.label.Label.Sid;
+  if (!sid || !IsValidSid(sid) || *GetSidSubAuthorityCount(sid) == 0) return kIntegrityUnknown;
+  return *GetSidSubAuthority(sid, *GetSidSubAuthorityCount(sid) - 1u);
 }
 
-void LearnOwnElevation() { SelfElevated(); }
+void LearnOwnIntegrityLevel() { SelfLevel(); }
 
 bool BeyondOurRights(HWND window) {
-  // An elevated program may change every window: whose this one is need not be asked,
-  // which on the hotkey's path would be a round trip to the window's program's server.
-  if (!window || SelfElevated()) return false;
+  if (!window) return false;
+  // At the highest level, or not knowing its own, this program has no window to refuse:
+  // whose this one is need not be asked, which on the hotkey's path would be a round trip
+  // to the window server.
+  const DWORD self = SelfLevel();
+  if (self == kIntegrityUnknown || self >= SECURITY_MANDATORY_SYSTEM_RID) return false;
   DWORD processId = 0;
   if (!GetWindowThreadProcessId(window, &processId) || !processId) return false;
   if (processId == GetCurrentProcessId()) return false;
-  return ElevatedRemembered(processId);
+  const DWORD theirs = LevelRemembered(processId);
+  return theirs != kIntegrityUnknown && theirs > self;
 }
 
-ElevationQuery SetElevationQuery(ElevationQuery query) {
-  selfElevated = -1;
+IntegrityQuery SetIntegrityQuery(IntegrityQuery query) {
+  selfAsked = false;
   ForgetKnownProcesses();
-  return std::exchange(elevationQuery, std::move(query));
+  return std::exchange(integrityQuery, std::move(query));
 }

@@ -134,7 +134,9 @@ void GiveBackUnanswered(Form& form, HWND windowOne, const WindowOneBefore& befor
     ApplyLayering(windowOne, before.layering);
   });
   SwitchOverWith(windowOne, showAsked);
-  form.SetText(标签10, kWindowOneNotAnswering);
+  // A window that refused its record was not asked the change at all: it is out of our
+  // rights, not slow.
+  form.SetText(标签10, RecordRefused(windowOne) ? kWindowOneElevated : kWindowOneNotAnswering);
 }
 
 // The switch is over: window 1 stays shown, as asked, and gets back the topmost state
@@ -188,7 +190,7 @@ bool HideWindowTwo(Form& form) {
   // counts too; the window manager answers, not its program.
   if (two.visible && WindowCloaked(windowTwo)) return true;
   if (HideWatched(windowTwo, two.visible)) return true;
-  form.SetText(标签10, kWindowTwoNotHidden);
+  form.SetText(标签10, RecordRefused(windowTwo) ? kWindowTwoElevated : kWindowTwoNotHidden);
   return false;
 }
 
@@ -302,5 +304,7 @@ void ApplyTransparency(Form& form) {
   // A window that draws its own layers would stop drawing for good: it is left alone.
   if (DrawsItsOwnLayers(LayeringOf(windowTwo))) return;
   if (CannotBeLayered(windowTwo)) return form.SetText(标签10, kWindowTwoCannotBeSeeThrough);
-  SetWindowAlpha(windowTwo, form.Position(滑块条2));  // recorded: it holds while Tovrin runs, and no longer
+  // Recorded: it holds while Tovrin runs, and no longer.
+  if (!SetWindowAlpha(windowTwo, form.Position(滑块条2)) && RecordRefused(windowTwo))
+    form.SetText(标签10, kWindowTwoElevated);
 }

@@ -7,15 +7,28 @@
 
 namespace {
 
+// The window whose record could not be written for the last change asked of it.
+HWND refusedRecord = nullptr;
+
+bool Written(HWND window, bool written) {
+  if (!written) {
+    refusedRecord = window;
+  } else if (refusedRecord == window) {
+    refusedRecord = nullptr;
+  }
+  return written;
+}
+
 // The part of the record the change touches, written before anything is asked; false
-// when nothing may change any more.
+// when nothing may change any more, or when the window refused its record: a change
+// with no record could never be given back.
 bool RecordFirst(HWND window, Touches part) {
   if (ProgramEnding()) return false;
   switch (part) {
-    case Touches::Nothing: break;
-    case Touches::Visibility: RecordVisibility(window); break;
-    case Touches::Layering: RecordLayering(window); break;
-    case Touches::Topmost: RecordTopmost(window); break;
+    case Touches::Nothing: return true;
+    case Touches::Visibility: return Written(window, RecordVisibility(window));
+    case Touches::Layering: return Written(window, RecordLayering(window));
+    case Touches::Topmost: return Written(window, RecordTopmost(window));
   }
   return true;
 }
@@ -49,6 +62,8 @@ HideDelivery SetHideDelivery(HideDelivery delivery) {
   return previous;
 }
 
+bool RecordRefused(HWND window) { return window && refusedRecord == window; }
+
 bool ChangeInTurn(HWND window, Touches part, std::function<void()> call) {
   return RecordFirst(window, part) && CallInTurn(window, std::move(call));
 }
@@ -80,7 +95,9 @@ bool ChangeTopmost(HWND window, bool topmost, std::function<void()> call) {
 bool HideWatched(HWND window, bool visible) {
   if (ProgramEnding()) return true;
   const DWORD hiddenAt = GetTickCount();
-  const bool recorded = RecordHide(window, visible);
+  const HideRecord record = RecordHide(window, visible);
+  if (!Written(window, record != HideRecord::Refused)) return false;
+  const bool recorded = record == HideRecord::Kept;
   const HideDelivery deliver = deliverHide;
   CallInTurn(window, [window, deliver] { deliver(window); });
   if (recorded) HideAsked(window);

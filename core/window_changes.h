@@ -21,6 +21,11 @@
 // The part of the window's record a change touches, written before the change is asked.
 enum class Touches { Nothing, Visibility, Layering, Topmost };
 
+// Whether the last change asked of the window was not made because the window refused its
+// record (a program of a higher integrity level, a window destroyed meanwhile): what an
+// action tells the user when a change returned false.
+bool RecordRefused(HWND window);
+
 // How long an action waits for a program that is busy for a moment, messages dispatched
 // meanwhile, before it counts as not answering.
 constexpr DWORD kBusyProgramMilliseconds = 1000;
@@ -49,7 +54,8 @@ bool ChangeTopmost(HWND window, bool topmost, std::function<void()> call);
 // Hides window 2. One that is visible gets in its record, first, that Tovrin hid it; one
 // its own program has hidden is not recorded, and so is never shown by a give-back.
 // visible: as just read, so that the hotkey's path does not ask again. False when the
-// window's program answered and kept its window shown. Where the hide comes in turn with
+// window refused the record (and so was not asked to hide), or when the window's program
+// answered and kept its window shown. Where the hide comes in turn with
 // what was sent after it (Wine), that program refused it, and no record of a hide stays.
 // Where it is an event that the program may take later (Windows: a program inside its own
 // SendMessage or a COM wait answers sent messages first), the record stays while the hide

@@ -64,8 +64,7 @@ bool SetWindowAlpha(HWND window, int32_t alpha, DWORD milliseconds) {
   auto setOpacity = [window, opacity] { SetLayeredWindowAttributes(window, 0, opacity, LWA_ALPHA); };
   // Already layered: the style is not written at all, and the opacity never waits.
   if (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_LAYERED) {
-    ChangeInTurn(window, Touches::Layering, setOpacity);
-    return true;
+    return ChangeInTurn(window, Touches::Layering, setOpacity) || !RecordRefused(window);
   }
   // The style is read and written in one go, so a bit the program sets meanwhile stays.
   return ChangeWithin(

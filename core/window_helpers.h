@@ -30,9 +30,9 @@ TopLevel RootOwnerAndVisibilityOf(HWND window);
 std::string WindowTitleOf(HWND window);
 
 // Makes the window layered, keeping every other bit of its extended style, and sets the
-// low 8 bits of alpha as its opacity. False when the window's program did not take the
-// style within that many milliseconds; the opacity then follows the style as soon as it
-// does.
+// low 8 bits of alpha as its opacity. False when the window refused its record (nothing
+// is asked then), or when its program did not take the style within that many
+// milliseconds; the opacity then follows the style as soon as it does.
 bool SetWindowAlpha(HWND window, int32_t alpha, DWORD milliseconds = kAnswerDeadlineMilliseconds);
 
 // pin: foreground, then topmost. Not pin: out of the topmost band, nothing else. Both

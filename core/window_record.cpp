@@ -43,8 +43,10 @@ uintptr_t Get(HWND window, const wchar_t* name) {
   return reinterpret_cast<uintptr_t>(GetPropW(window, name));
 }
 
-void Put(HWND window, const wchar_t* name, uintptr_t value) {
-  SetPropW(window, name, reinterpret_cast<HANDLE>(value));
+RecordWrite write = SetPropW;
+
+bool Put(HWND window, const wchar_t* name, uintptr_t value) {
+  return write(window, name, reinterpret_cast<HANDLE>(value)) != FALSE;
 }
 
 bool HasRecord(HWND window) { return Get(window, kHiddenBy) != 0; }
@@ -77,11 +79,12 @@ void Remember(HWND window) {
 
 // The record is this process's from now on; the parts an ended instance wrote stay, as
 // they tell how the window was before Tovrin touched it. The owner is written without
-// reading it first; marked: the window is known to carry kHiddenBy already.
-void Claim(HWND window, bool marked) {
+// reading it first; marked: the window is known to carry kHiddenBy already. False when
+// the window refused the marks.
+bool Claim(HWND window, bool marked) {
   Remember(window);
-  Put(window, kOwner, GetCurrentProcessId());
-  if (!marked && !Get(window, kHiddenBy)) Put(window, kHiddenBy, kNotHidden);
+  if (!Put(window, kOwner, GetCurrentProcessId())) return false;
+  return marked || Get(window, kHiddenBy) || Put(window, kHiddenBy, kNotHidden);
 }
 
 // The marks go with the last part; the hide's mark alone stays as kNotHidden while
@@ -93,6 +96,13 @@ void DropMarksIfEmpty(HWND window, bool hideStays) {
     RemovePropW(window, kHiddenBy);
     RemovePropW(window, kOwner);
   }
+}
+
+// A part the window refused: what marks were written for it go again, so that no empty
+// record is left for a start to find.
+bool Refused(HWND window, bool hideStays) {
+  DropMarksIfEmpty(window, hideStays);
+  return false;
 }
 
 uintptr_t EncodeLayering(const Layering& layering) {
@@ -133,37 +143,47 @@ bool HiddenByTovrin(HWND window) { return IsHide(Get(window, kHiddenBy)); }
 // a switch showed it keeps that older word, and one that an ended instance hid was
 // visible all the same. A window that looks hidden may be one whose show, asked by the
 // user, has not landed yet: the record of the hide before it still stands.
-bool RecordHide(HWND window, bool visible) {
-  if (!visible) return HiddenByTovrin(window);
+HideRecord RecordHide(HWND window, bool visible) {
+  if (!visible) return HiddenByTovrin(window) ? HideRecord::Kept : HideRecord::NotHiddenByTovrin;
   Remember(window);
-  Put(window, kHiddenBy, GetCurrentProcessId());
+  // Refused, the mark is as it was: no write of it landed.
+  return Put(window, kHiddenBy, GetCurrentProcessId()) ? HideRecord::Kept : HideRecord::Refused;
+}
+
+bool RecordVisibility(HWND window) {
+  if (Get(window, kVisible)) return true;
+  const uintptr_t mark = Get(window, kHiddenBy);
+  if (IsHide(mark)) return true;
+  if (!Claim(window, mark != 0) || !Put(window, kVisible, Visible(window) ? kWasVisible : kWasHidden))
+    return Refused(window, false);
   return true;
 }
 
-void RecordVisibility(HWND window) {
-  if (Get(window, kVisible)) return;
-  const uintptr_t mark = Get(window, kHiddenBy);
-  if (IsHide(mark)) return;
-  Claim(window, mark != 0);
-  Put(window, kVisible, Visible(window) ? kWasVisible : kWasHidden);
-}
-
-void RecordLayering(HWND window) {
-  if (Get(window, kLayering)) return;
+bool RecordLayering(HWND window) {
+  if (Get(window, kLayering)) return true;
   const Layering now = LayeringOf(window);
-  Claim(window, false);
-  if (now.layered && now.readable) Put(window, kColourKey, now.key | kKeyPresent);
-  Put(window, kLayering, EncodeLayering(now));
+  if (!Claim(window, false)) return Refused(window, true);
+  if (now.layered && now.readable && !Put(window, kColourKey, now.key | kKeyPresent)) return Refused(window, true);
+  if (!Put(window, kLayering, EncodeLayering(now))) {
+    RemovePropW(window, kColourKey);
+    return Refused(window, true);
+  }
+  return true;
 }
 
-void RecordTopmost(HWND window) {
-  if (!Get(window, kTopmost)) RecordTopmost(window, IsTopmostWindow(window));
+bool RecordTopmost(HWND window) { return Get(window, kTopmost) || RecordTopmost(window, IsTopmostWindow(window)); }
+
+bool RecordTopmost(HWND window, bool topmost) {
+  if (Get(window, kTopmost)) return true;
+  if (!Claim(window, false) || !Put(window, kTopmost, topmost ? kWasTopmost : kWasNotTopmost))
+    return Refused(window, true);
+  return true;
 }
 
-void RecordTopmost(HWND window, bool topmost) {
-  if (Get(window, kTopmost)) return;
-  Claim(window, false);
-  Put(window, kTopmost, topmost ? kWasTopmost : kWasNotTopmost);
+RecordWrite SetRecordWrite(RecordWrite replacement) {
+  const RecordWrite previous = write;
+  write = replacement ? replacement : SetPropW;
+  return previous;
 }
 
 WasShown VisibilityRecorded(HWND window) {

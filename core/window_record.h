@@ -26,20 +26,32 @@ void ReadRecordMarks(HWND window, DWORD& changedBy, DWORD& hiddenBy);
 // Whether the window is hidden by Tovrin: its record says which instance hid it.
 bool HiddenByTovrin(HWND window);
 
+// Each part is written before the change it records is asked. A window may refuse the
+// write: one of a program of a higher integrity level (User Interface Privilege
+// Isolation), one destroyed meanwhile. Then the change is not to be asked: each Record
+// function below says whether the part is on the window, written now or there already.
+
 // Before a hide: a window that is visible gets in its record that this process hid it;
 // one that its own program has hidden is not recorded, and so is never shown by a
-// give-back. True when the window carries a record of a hide by Tovrin: written now, or
-// left by an earlier hide whose show may still be on its way. visible: as just read.
-bool RecordHide(HWND window, bool visible);
+// give-back. Kept: the window carries a record of a hide by Tovrin, written now, or left
+// by an earlier hide whose show may still be on its way. visible: as just read.
+enum class HideRecord { NotHiddenByTovrin, Kept, Refused };
+HideRecord RecordHide(HWND window, bool visible);
 
 // Before the switch shows window 1: whether it was visible.
-void RecordVisibility(HWND window);
+bool RecordVisibility(HWND window);
 // Before its layering or opacity changes.
-void RecordLayering(HWND window);
+bool RecordLayering(HWND window);
 // Before it is moved into or out of the topmost band; whether it is in it now, where that
 // was just read.
-void RecordTopmost(HWND window);
-void RecordTopmost(HWND window, bool topmost);
+bool RecordTopmost(HWND window);
+bool RecordTopmost(HWND window, bool topmost);
+
+// How a part is written on a window: SetPropW. For tests, which stand in for a window
+// that refuses it, as one of a higher integrity level does on Windows and none does under
+// Wine. Returns the one it replaces.
+using RecordWrite = BOOL(WINAPI*)(HWND window, const wchar_t* name, HANDLE value);
+RecordWrite SetRecordWrite(RecordWrite write);
 
 // The parts as recorded. A part that is not there reads as NoRecord, or false.
 enum class WasShown { NoRecord, Visible, Hidden };

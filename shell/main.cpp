@@ -77,7 +77,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int) {
   // and what it asks of those windows comes after their give-back.
   PrepareGiveBack();
   GiveBackChangesOfEndedInstances();
-  LearnOwnElevation();
+  LearnOwnIntegrityLevel();
   LearnWhetherWindowsCloak(mainWindow.Window());
   // A WM_QUIT from elsewhere ends the loop with the window still there: it goes with
   // mainWindow, and the windows Tovrin changed are given back as it goes.

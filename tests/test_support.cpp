@@ -97,7 +97,8 @@ bool WindowHost::RepaintOwnLayers() const {
 bool WindowHost::Answers() const { return Settle(20); }
 
 bool HideAndRecord(HWND window) {
-  const bool recorded = RecordHide(window, (GetWindowLongPtrW(window, GWL_STYLE) & WS_VISIBLE) != 0);
+  const bool recorded =
+      RecordHide(window, (GetWindowLongPtrW(window, GWL_STYLE) & WS_VISIBLE) != 0) == HideRecord::Kept;
   ShowWindowAsync(window, SW_HIDE);
   return recorded;
 }

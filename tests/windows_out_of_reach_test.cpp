@@ -1,17 +1,19 @@
-// Windows the switch cannot change, and what it says of them. An elevated program's
-// windows refuse a program without administrator rights; Wine runs every program with
-// the same rights, so the decision is tested through the token query's seam, on the
-// actions inside this process. A window the window manager cloaks (on another virtual
-// desktop, a suspended Store app's frame) is visible and not on screen; Wine cloaks
-// nothing, so that decision is tested through the cloak query's seam. A program that
-// keeps its window shown when told to hide it is real here: the running tovrin.exe meets
-// one and reports it.
+// Windows the switch cannot change, and what it says of them. Windows keeps a program
+// from changing the windows of a program of a higher integrity level (an elevated one, one
+// with UI access), and such a window refuses even the record written on it; Wine runs
+// every program at one level and refuses no property, so the decision is tested through
+// the seams for the token query and for the record's write, on the actions inside this
+// process. A window the window manager cloaks (on another virtual desktop, a suspended
+// Store app's frame) is visible and not on screen; Wine cloaks nothing, so that decision
+// is tested through the cloak query's seam. A program that keeps its window shown when
+// told to hide it is real here: the running tovrin.exe meets one and reports it.
 #include <windows.h>
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 
@@ -35,17 +37,50 @@ constexpr char kWindowOneElevated[] = "要切换的窗口需要管理员权限";
 constexpr char kWindowTwoElevated[] = "窗口2需要管理员权限";
 constexpr char kWindowOneElsewhere[] = "要切换的窗口不在当前桌面";
 
-// The token query answers from a set of process ids for as long as it lives.
-class ElevatedProcesses {
+constexpr DWORD kMedium = SECURITY_MANDATORY_MEDIUM_RID, kHigh = SECURITY_MANDATORY_HIGH_RID;
+constexpr DWORD kUiAccess = SECURITY_MANDATORY_MEDIUM_RID + 0x10;  // medium, raised by UI access
+
+// The token query answers from a table of process ids for as long as it lives, medium for
+// a process not in it, as Windows answers TokenIntegrityLevel; kIntegrityUnknown stands
+// for a process that cannot be opened.
+class IntegrityLevels {
  public:
-  ElevatedProcesses() : previous_(SetElevationQuery([this](DWORD id) { return ids.count(id) != 0; })) {}
-  ~ElevatedProcesses() { SetElevationQuery(previous_); }
-  ElevatedProcesses(const ElevatedProcesses&) = delete;
-  ElevatedProcesses& operator=(const ElevatedProcesses&) = delete;
-  std::set<DWORD> ids;
+  IntegrityLevels() : previous_(SetIntegrityQuery([this](DWORD id) { return Of(id); })) {}
+  ~IntegrityLevels() { SetIntegrityQuery(previous_); }
+  IntegrityLevels(const IntegrityLevels&) = delete;
+  IntegrityLevels& operator=(const IntegrityLevels&) = delete;
+  std::map<DWORD, DWORD> levels;
 
  private:
-  ElevationQuery previous_;
+  DWORD Of(DWORD id) const {
+    const auto level = levels.find(id);
+    return level == levels.end() ? kMedium : level->second;
+  }
+  IntegrityQuery previous_;
+};
+
+// The windows in the set refuse every property written on them for as long as it lives,
+// as a window of a higher integrity level refuses SetPropW on Windows.
+std::set<HWND> refusingWindows;
+BOOL WINAPI WriteUnlessRefused(HWND window, const wchar_t* name, HANDLE value) {
+  if (refusingWindows.count(window)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  return SetPropW(window, name, value);
+}
+class RefusingRecords {
+ public:
+  RefusingRecords() : previous_(SetRecordWrite(WriteUnlessRefused)) {}
+  ~RefusingRecords() {
+    SetRecordWrite(previous_);
+    refusingWindows.clear();
+  }
+  RefusingRecords(const RefusingRecords&) = delete;
+  RefusingRecords& operator=(const RefusingRecords&) = delete;
+
+ private:
+  RecordWrite previous_;
 };
 
 // The cloak query answers from a set of windows for as long as it lives, as
@@ -98,8 +133,8 @@ TEST_F(OutOfReachTest, AnElevatedProgramsWindowIsLeftAloneAndTheStatusSaysWhy) {
     ShowWindow(two.main, SW_SHOWNOACTIVATE);
     DropVisibilityPart(two.main);  // shown again, as Ctrl+1 would
     ASSERT_TRUE(Untouched(one));
-    ElevatedProcesses elevated;
-    elevated.ids = c.ids;
+    IntegrityLevels integrity;
+    for (DWORD id : c.ids) integrity.levels[id] = kHigh;
     form.SetText(标签10, "before");
     SwitchWindows(form);
     EXPECT_EQ(form.Text(标签10), c.status);
@@ -110,6 +145,80 @@ TEST_F(OutOfReachTest, AnElevatedProgramsWindowIsLeftAloneAndTheStatusSaysWhy) {
     }
     EXPECT_EQ(IsWindowVisible(two.main) == FALSE, c.twoHidden);
     EXPECT_EQ(RecordOwnerOf(two.main) != 0, c.twoHidden) << "marked exactly when hidden";
+  }
+}
+
+// Refused as Windows refuses: by integrity level, and by the window itself, which keeps
+// every property from a program below its own. A change whose record could not be written
+// is not asked at all: it could never be given back.
+TEST_F(OutOfReachTest, AWindowIsRefusedByItsProgramsIntegrityLevelOrByRefusingItsRecord) {
+  enum class Action { kSwitch, kSlider };
+  const struct {
+    const char* situation;
+    Action action;
+    bool onWindowOne;  // else window 2
+    DWORD level;       // of that window's program
+    bool refusesRecord;
+    std::string status;
+    bool changed;  // window 1 brought up; window 2 hidden, or made see-through
+  } cases[] = {
+      {"window 2's program at our level", Action::kSwitch, false, kMedium, false, "", true},
+      {"window 2's program above ours", Action::kSwitch, false, kHigh, false, kWindowTwoElevated, false},
+      {"window 2's program with UI access, not elevated", Action::kSwitch, false, kUiAccess, false,
+       kWindowTwoElevated, false},
+      {"window 2's process not to be opened, its window taking the record", Action::kSwitch, false,
+       kIntegrityUnknown, false, "", true},
+      {"window 2's process not to be opened, its window refusing the record", Action::kSwitch, false,
+       kIntegrityUnknown, true, kWindowTwoElevated, false},
+      {"window 1's program with UI access, not elevated", Action::kSwitch, true, kUiAccess, false,
+       kWindowOneElevated, false},
+      {"window 1's process not to be opened, its window taking the record", Action::kSwitch, true,
+       kIntegrityUnknown, false, "", true},
+      {"window 1 refusing the record", Action::kSwitch, true, kMedium, true, kWindowOneElevated, false},
+      {"the slider, window 2 refusing the record", Action::kSlider, false, kMedium, true, kWindowTwoElevated,
+       false},
+      {"the slider, window 2 taking the record", Action::kSlider, false, kIntegrityUnknown, false, "", true},
+  };
+  form.SetPosition(滑块条2, 40);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.situation);
+    ShowWindow(one.main, SW_RESTORE);
+    ShowWindow(two.main, SW_SHOWNOACTIVATE);
+    ASSERT_TRUE(Untouched(one));
+    // What the last row left goes once it has landed, as Ctrl+1 and the ending would.
+    GiveBackWindow(two.main);
+    ASSERT_TRUE(PumpUntil([&] { return RecordOwnerOf(one.main) == 0 && RecordOwnerOf(two.main) == 0; }));
+    ASSERT_TRUE(Untouched(two));
+
+    const WindowHost& host = c.onWindowOne ? one : two;
+    IntegrityLevels integrity;
+    integrity.levels[host.processId()] = c.level;
+    RefusingRecords refusing;
+    if (c.refusesRecord) refusingWindows.insert(host.main);
+    form.SetText(标签10, "before");
+    if (c.action == Action::kSwitch) {
+      SwitchWindows(form);
+    } else {
+      form.SetText(标签10, "");
+      ApplyTransparency(form);
+    }
+    EXPECT_EQ(form.Text(标签10), c.status);
+    ASSERT_TRUE(one.Settle() && two.Settle());
+    if (c.onWindowOne) {
+      EXPECT_EQ(IsZoomed(one.main) != FALSE, c.changed);
+    } else if (c.action == Action::kSwitch) {
+      EXPECT_EQ(IsWindowVisible(two.main) == FALSE, c.changed);
+    } else {
+      EXPECT_EQ(LayeredAlpha(two.main) == 40, c.changed);
+    }
+    if (!c.changed) {
+      EXPECT_TRUE(Untouched(host)) << "changed with no record of it";
+      EXPECT_EQ(RecordOwnerOf(host.main), 0u) << "a record left on a window that was not changed";
+      EXPECT_FALSE(IsTopmost(host.main));
+    } else if (!c.onWindowOne) {
+      // Window 1's record goes once the switch is over with it; window 2 stays changed.
+      EXPECT_NE(RecordOwnerOf(host.main), 0u) << "changed with no record of it";
+    }
   }
 }
 
@@ -165,8 +274,8 @@ TEST_F(OutOfReachTest, CtrlOneAndTheSliderLeaveAnElevatedWindowTwoAlone) {
   };
   form.SetPosition(滑块条2, 40);
   {
-    ElevatedProcesses elevated;
-    elevated.ids = {two.processId()};
+    IntegrityLevels integrity;
+    integrity.levels[two.processId()] = kHigh;
     for (const auto& action : actions) {
       SCOPED_TRACE(action.action);
       form.SetText(标签10, "before");
@@ -185,14 +294,17 @@ TEST_F(OutOfReachTest, CtrlOneAndTheSliderLeaveAnElevatedWindowTwoAlone) {
   EXPECT_EQ(LayeredAlpha(two.main), 40);
 }
 
-TEST(Elevation, AProcessThatCannotBeOpenedCountsAsElevated) {
-  DWORD ended = 0;
+TEST(Elevation, TheIntegrityLevelIsReadFromTheTokenAndUnknownForAProcessThatCannotBeOpened) {
+  const DWORD own = IntegrityLevelOf(GetCurrentProcessId());
+  EXPECT_NE(own, kIntegrityUnknown);
   {
-    WindowHost gone(L"ended");
-    ended = gone.processId();
+    WindowHost host(L"at our level");
+    EXPECT_EQ(IntegrityLevelOf(host.processId()), own) << "a program started by this one runs at its level";
   }
-  ASSERT_NE(ended, 0u);
-  EXPECT_TRUE(ProcessElevated(ended));
+  // Process ids are multiples of four: no process has this one.
+  constexpr DWORD kNoProcess = 0xFFFFFFF6;
+  ASSERT_EQ(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, kNoProcess), nullptr);
+  EXPECT_EQ(IntegrityLevelOf(kNoProcess), kIntegrityUnknown);
   // Windows of no program: nothing to refuse.
   EXPECT_FALSE(BeyondOurRights(nullptr));
   EXPECT_FALSE(BeyondOurRights(HandleFrom(0x7FFFFFF0)));
