@@ -77,11 +77,11 @@ void LearnOwnIntegrityLevel() { SelfLevel(); }
 
 bool BeyondOurRights(HWND window) {
   if (!window) return false;
-  // At the highest level, or not knowing its own, this program has no window to refuse:
-  // whose this one is need not be asked, which on the hotkey's path would be a round trip
-  // to the window server.
+  // Elevated, or not knowing its own level, this program leaves the rare window above it
+  // (a program run as the system) to refuse its record: whose this one is need not be
+  // asked, which on the hotkey's path would be a round trip to the window server.
   const DWORD self = SelfLevel();
-  if (self == kIntegrityUnknown || self >= SECURITY_MANDATORY_SYSTEM_RID) return false;
+  if (self == kIntegrityUnknown || self >= SECURITY_MANDATORY_HIGH_RID) return false;
   DWORD processId = 0;
   if (!GetWindowThreadProcessId(window, &processId) || !processId) return false;
   if (processId == GetCurrentProcessId()) return false;
