@@ -21,10 +21,17 @@ constexpr wchar_t kHiddenBy[] = L"Tovrin.HiddenBy";      // the id of the proces
 constexpr wchar_t kVisible[] = L"Tovrin.WasVisible";     // kWasHidden or kWasVisible
 constexpr wchar_t kLayering[] = L"Tovrin.WasLayered";    // EncodeLayering
 constexpr wchar_t kColourKey[] = L"Tovrin.WasColourKey";  // the key, with kKeyPresent
-constexpr wchar_t kTopmost[] = L"Tovrin.WasTopmost";     // kWasNotTopmost or kWasTopmost
+constexpr wchar_t kTopmost[] = L"Tovrin.WasTopmost";     // kWasNotTopmost or kWasTopmost, and kOwnedShift
+// With a window that was not topmost: the windows it owned that were, one property each;
+// their number is in its topmost part, from kOwnedShift up.
+constexpr int kMostOwnedOnTop = 8;
+constexpr const wchar_t* kOwnedOnTop[kMostOwnedOnTop] = {
+    L"Tovrin.OwnedOnTop1", L"Tovrin.OwnedOnTop2", L"Tovrin.OwnedOnTop3", L"Tovrin.OwnedOnTop4",
+    L"Tovrin.OwnedOnTop5", L"Tovrin.OwnedOnTop6", L"Tovrin.OwnedOnTop7", L"Tovrin.OwnedOnTop8"};
+constexpr int kOwnedShift = 4;
 
 constexpr uintptr_t kWasHidden = 1, kWasVisible = 2;
-constexpr uintptr_t kWasNotTopmost = 1, kWasTopmost = 2;
+constexpr uintptr_t kWasNotTopmost = 1, kWasTopmost = 2, kTopmostState = 0xF;
 constexpr uintptr_t kKeyPresent = 0x01000000;
 constexpr uintptr_t kNotHidden = ~static_cast<uintptr_t>(0);  // no process has that id
 
@@ -122,6 +129,43 @@ Layering DecodeLayering(uintptr_t value, uintptr_t key) {
 
 bool Visible(HWND window) { return (GetWindowLongPtrW(window, GWL_STYLE) & WS_VISIBLE) != 0; }
 
+// Whether owner is the window's owner, or its owner's, and so on.
+bool OwnedBy(HWND window, HWND owner) {
+  int depth = 0;
+  for (HWND up = GetWindow(window, GW_OWNER); up && depth < 16; up = GetWindow(up, GW_OWNER), ++depth)
+    if (up == owner) return true;
+  return false;
+}
+
+// The windows of the owner's thread that it owns and that are in the topmost band now.
+struct OwnedOnTop {
+  HWND owner;
+  HWND windows[kMostOwnedOnTop];
+  int count;
+};
+
+BOOL CALLBACK CollectOwnedOnTop(HWND window, LPARAM found) {
+  auto& owned = *reinterpret_cast<OwnedOnTop*>(found);
+  if (window != owned.owner && IsTopmostWindow(window) && OwnedBy(window, owned.owner))
+    owned.windows[owned.count++] = window;
+  return owned.count < kMostOwnedOnTop;
+}
+
+void DropOwnedOnTop(HWND window, int count) {
+  for (int i = 0; i < count; ++i) RemovePropW(window, kOwnedOnTop[i]);
+}
+
+// Taking a window out of the topmost band takes the windows it owns out with it: those
+// that were on top before Tovrin touched it are put back, without waiting for their
+// program, and so after the owner's own move where that was asked the same way.
+void PutOwnedBackOnTop(HWND window, int count) {
+  for (int i = 0; i < count; ++i) {
+    HWND owned = static_cast<HWND>(GetPropW(window, kOwnedOnTop[i]));
+    if (owned && OwnedBy(owned, window))
+      SetWindowPos(owned, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
+  }
+}
+
 }  // namespace
 
 void ReadRecordMarks(HWND window, DWORD& changedBy, DWORD& hiddenBy) {
@@ -175,8 +219,26 @@ bool RecordTopmost(HWND window) { return Get(window, kTopmost) || RecordTopmost(
 
 bool RecordTopmost(HWND window, bool topmost) {
   if (Get(window, kTopmost)) return true;
-  if (!Claim(window, false) || !Put(window, kTopmost, topmost ? kWasTopmost : kWasNotTopmost))
+  if (!Claim(window, false)) return Refused(window, true);
+  uintptr_t part = topmost ? kWasTopmost : kWasNotTopmost;
+  // Out of the band, the window takes its owned windows with it when it leaves it again:
+  // those on top now are part of its record.
+  OwnedOnTop owned{window, {}, 0};
+  if (!topmost) {
+    DWORD thread = GetWindowThreadProcessId(window, nullptr);
+    if (thread) EnumThreadWindows(thread, CollectOwnedOnTop, reinterpret_cast<LPARAM>(&owned));
+    for (int i = 0; i < owned.count; ++i) {
+      if (!Put(window, kOwnedOnTop[i], reinterpret_cast<uintptr_t>(owned.windows[i]))) {
+        DropOwnedOnTop(window, i);
+        return Refused(window, true);
+      }
+    }
+    part |= static_cast<uintptr_t>(owned.count) << kOwnedShift;
+  }
+  if (!Put(window, kTopmost, part)) {
+    DropOwnedOnTop(window, owned.count);
     return Refused(window, true);
+  }
   return true;
 }
 
@@ -201,7 +263,7 @@ bool LayeringRecorded(HWND window, Layering& before) {
 }
 
 WasTopmost TopmostRecorded(HWND window) {
-  switch (Get(window, kTopmost)) {
+  switch (Get(window, kTopmost) & kTopmostState) {
     case kWasTopmost: return WasTopmost::Yes;
     case kWasNotTopmost: return WasTopmost::No;
     default: return WasTopmost::NoRecord;
@@ -222,6 +284,12 @@ void DropLayeringPart(HWND window) {
 }
 
 void DropTopmostPart(HWND window) {
+  const uintptr_t part = Get(window, kTopmost);
+  if ((part & kTopmostState) == kWasNotTopmost && part >> kOwnedShift) {
+    const int owned = static_cast<int>(part >> kOwnedShift);
+    PutOwnedBackOnTop(window, owned);
+    DropOwnedOnTop(window, owned);
+  }
   RemovePropW(window, kTopmost);
   DropMarksIfEmpty(window, true);
 }

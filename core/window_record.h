@@ -43,7 +43,8 @@ bool RecordVisibility(HWND window);
 // Before its layering or opacity changes.
 bool RecordLayering(HWND window);
 // Before it is moved into or out of the topmost band; whether it is in it now, where that
-// was just read.
+// was just read. A window out of the band records with it the windows it owns that are in
+// it: Windows takes them out with their owner when it leaves the band again.
 bool RecordTopmost(HWND window);
 bool RecordTopmost(HWND window, bool topmost);
 
@@ -65,6 +66,9 @@ WasTopmost TopmostRecorded(HWND window);
 void DropVisibilityPart(HWND window);
 void DropHidePart(HWND window);  // only the hide, where another process answers for the rest
 void DropLayeringPart(HWND window);
+// The topmost part goes once the window is as it says, or as last asked; one that was not
+// topmost has its owned windows that were put back on top as it goes, without waiting
+// (its move out of the band, asked before, took them out).
 void DropTopmostPart(HWND window);
 
 // At start-up, a record an ended instance left becomes this process's, all of it, so

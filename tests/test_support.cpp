@@ -126,6 +126,8 @@ bool AskHost(HWND window, const wchar_t* request, WPARAM wParam = 0, DWORD_PTR* 
 
 void WindowHost::LayOutOnShow(DWORD milliseconds) const { AskHost(main, L"TovrinTestHost.LayOut", milliseconds); }
 
+void WindowHost::OwnedWindowsFollowOutOfTheBand() const { AskHost(main, L"TovrinTestHost.OwnedFollow"); }
+
 void WindowHost::ReportEveryShow() const { AskHost(main, L"TovrinTestHost.ReportShows"); }
 
 void WindowHost::ShowAgainOnceHidden(HWND window, DWORD hideItselfAfter) const {

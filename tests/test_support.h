@@ -63,6 +63,9 @@ class WindowHost {
   bool ShowingAgain() const;
   // Its program puts the window in the topmost band itself. Returns once done.
   bool PutOnTopByItsProgram(HWND window) const;
+  // From now on a window of its that leaves the topmost band takes the windows it owns
+  // out with it, as Windows does and Wine does not. Returns once so.
+  void OwnedWindowsFollowOutOfTheBand() const;
   // Its program's UI thread goes into a SendMessage to a thread of its own that stalls,
   // as a program inside its own SendMessage or a COM wait: it answers messages sent to it
   // and takes nothing posted, until let go. Returns once it is in there.

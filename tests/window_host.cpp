@@ -41,7 +41,9 @@
 // UI thread takes what was posted meanwhile; with wParam 2 it answers whether it has yet
 // to get back to what was posted, with 3 whether it is inside that SendMessage now. Posted "TovrinTestHost.HideLater" to one of its windows,
 // it hides it in turn with what else is posted, as Windows delivers ShowWindowAsync's
-// event to another thread, and Wine does not.
+// event to another thread, and Wine does not. Sent "TovrinTestHost.OwnedFollow", from then
+// on a window of its that leaves the topmost band takes the windows it owns out with it,
+// as Windows does (SetWindowPos) and Wine does not.
 #include <windows.h>
 
 #include <cstdio>
@@ -52,6 +54,9 @@ namespace {
 UINT sleepMessage = 0, showMessage = 0;
 UINT refuseHideMessage = 0, slowStyleMessage = 0, inStyleChangeMessage = 0, repaintMessage = 0;
 UINT layOutMessage = 0, reportShowsMessage = 0, showAgainMessage = 0, showingAgainMessage = 0, putOnTopMessage = 0;
+UINT ownedFollowMessage = 0;
+bool ownedFollow = false;
+HWND leavingTheBand = nullptr;  // in the topmost band as it began to move
 bool refuseHide = false;
 DWORD slowStyle = 0;
 bool inStyleChange = false;
@@ -173,6 +178,19 @@ void HideItself(HWND window) {
   ShowWindow(window, SW_HIDE);
 }
 
+// Wine keeps an owned window in the band while its owner is right below it: the owner
+// goes to the bottom for the move, and back to the top of the ordinary windows after.
+BOOL CALLBACK OutOfTheBandWithItsOwner(HWND window, LPARAM owner) {
+  constexpr UINT kOnlyOrder = SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE;
+  HWND ownerWindow = reinterpret_cast<HWND>(owner);
+  if (GetWindow(window, GW_OWNER) == ownerWindow && (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST)) {
+    SetWindowPos(ownerWindow, HWND_BOTTOM, 0, 0, 0, 0, kOnlyOrder);
+    SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, kOnlyOrder);
+    SetWindowPos(ownerWindow, HWND_TOP, 0, 0, 0, 0, kOnlyOrder);
+  }
+  return TRUE;
+}
+
 LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_DESTROY && GetWindowLongPtrW(window, GWLP_USERDATA) == 1) PostQuitMessage(0);
   if (message == sleepMessage && sleepMessage) {
@@ -233,6 +251,16 @@ LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     HideItself(window);
     return 0;
   }
+  if (message == ownedFollowMessage && ownedFollowMessage) {
+    ownedFollow = true;
+    return 0;
+  }
+  if (message == WM_WINDOWPOSCHANGING && ownedFollow && (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST))
+    leavingTheBand = window;
+  if (message == WM_WINDOWPOSCHANGED && window == leavingTheBand) {
+    leavingTheBand = nullptr;
+    if (!(GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST)) EnumThreadWindows(GetCurrentThreadId(), OutOfTheBandWithItsOwner, reinterpret_cast<LPARAM>(window));
+  }
   if (message == WM_WINDOWPOSCHANGED) ShownOrHidden(window, *reinterpret_cast<const WINDOWPOS*>(lParam));
   if (message == WM_STYLECHANGING && slowStyle) BusyInStyleChange();
   if (message == WM_WINDOWPOSCHANGING && refuseHide) reinterpret_cast<WINDOWPOS*>(lParam)->flags &= ~SWP_HIDEWINDOW;
@@ -291,6 +319,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
   showAgainMessage = RegisterWindowMessageW(L"TovrinTestHost.ShowAgain");
   showingAgainMessage = RegisterWindowMessageW(L"TovrinTestHost.ShowingAgain");
   putOnTopMessage = RegisterWindowMessageW(L"TovrinTestHost.PutOnTop");
+  ownedFollowMessage = RegisterWindowMessageW(L"TovrinTestHost.OwnedFollow");
   sendToStalledMessage = RegisterWindowMessageW(L"TovrinTestHost.SendToStalled");
   hideLaterMessage = RegisterWindowMessageW(L"TovrinTestHost.HideLater");
   WNDCLASSW host{};
