@@ -11,6 +11,9 @@ namespace {
 HWND refusedRecord = nullptr;
 
 bool Written(HWND window, bool written) {
+  // A window gone meanwhile refuses the write too: nothing is left of it to change or to
+  // lose, and what is asked of it does nothing, as it always did.
+  if (!written && !IsWindow(window)) written = true;
   if (!written) {
     refusedRecord = window;
   } else if (refusedRecord == window) {

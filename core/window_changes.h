@@ -22,8 +22,9 @@
 enum class Touches { Nothing, Visibility, Layering, Topmost };
 
 // Whether the last change asked of the window was not made because the window refused its
-// record (a program of a higher integrity level, a window destroyed meanwhile): what an
-// action tells the user when a change returned false.
+// record (one of a program of a higher integrity level): what an action tells the user
+// when a change returned false. A window destroyed meanwhile refuses nothing: there is
+// nothing left of it to change.
 bool RecordRefused(HWND window);
 
 // How long an action waits for a program that is busy for a moment, messages dispatched

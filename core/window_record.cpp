@@ -95,9 +95,10 @@ bool Claim(HWND window, bool marked) {
 }
 
 // The marks go with the last part; the hide's mark alone stays as kNotHidden while
-// another part is left. hideStays: the hide is not what goes.
-void DropMarksIfEmpty(HWND window, bool hideStays) {
-  if (Get(window, kVisible) || Get(window, kLayering) || Get(window, kTopmost)) {
+// another part is left. hideStays: the hide is not what goes; visibilityGone: that part
+// was just taken away, and need not be read again.
+void DropMarksIfEmpty(HWND window, bool hideStays, bool visibilityGone = false) {
+  if ((!visibilityGone && Get(window, kVisible)) || Get(window, kLayering) || Get(window, kTopmost)) {
     if (!hideStays) Put(window, kHiddenBy, kNotHidden);
   } else if (!hideStays || !IsHide(Get(window, kHiddenBy))) {
     RemovePropW(window, kHiddenBy);
@@ -272,7 +273,7 @@ WasTopmost TopmostRecorded(HWND window) {
 
 void DropVisibilityPart(HWND window) {
   RemovePropW(window, kVisible);
-  DropMarksIfEmpty(window, false);
+  DropMarksIfEmpty(window, false, true);
 }
 
 void DropHidePart(HWND window) { DropMarksIfEmpty(window, false); }
