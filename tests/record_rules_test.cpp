@@ -240,6 +240,40 @@ TEST(RecordRules, AHideStillQueuedBehindAStuckCallKeepsItsRecordWhateverTheLooks
   }
 }
 
+// The hotkey comes while window 2's program is bringing the window up itself, laying it
+// out in WM_SHOWWINDOW before it is visible: the window looks hidden, by its program, and
+// no hide of it is recorded. A hide asked then would reach the program after its own
+// show and leave the window hidden with no record; whatever Tovrin does, a window it
+// leaves hidden carries the record of it, and after the ending (or the start that
+// follows a kill) the window its program showed is shown.
+TEST(RecordRules, AWindowItsProgramIsStillBringingUpIsNotHiddenWithoutARecord) {
+  for (const Ending* ending : {&kQuitting, &kKilled}) {
+    SCOPED_TRACE(ending->how);
+    WindowHost host(L"being brought up by its program");
+    HWND window = host.second;
+    ASSERT_TRUE(host.ShowByItsProgram(window, WindowHost::Show::kHide, false));
+    auto tovrin = std::make_unique<TovrinProcess>();
+    ASSERT_TRUE(tovrin->mainWindow());
+    Designate(*tovrin, nullptr, window);
+    OnlyHides(*tovrin);
+    ASSERT_TRUE(host.ShowSlowlyByItsProgram(window, 1500)) << "its program did not begin to show the window";
+    ASSERT_FALSE(IsWindowVisible(window));
+
+    Click(*tovrin, 按钮1);
+    ASSERT_TRUE(PumpUntil([&] { return host.Answers(); }, 10000));
+    ASSERT_TRUE(host.Settle());
+    PumpFor(600);  // the looks, if any
+    if (!IsWindowVisible(window)) {
+      EXPECT_TRUE(HiddenByTovrin(window)) << "hidden by Tovrin's hide, with no record of it";
+    }
+
+    ASSERT_NO_FATAL_FAILURE(EndThatWay(tovrin, *ending));
+    ASSERT_TRUE(host.Settle());
+    EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(window) != FALSE; })) << "left hidden for good";
+    EXPECT_TRUE(PumpUntil([&] { return RecordOwnerOf(window) == 0; }));
+  }
+}
+
 // ---- The topmost band: Tovrin's moves settle once they have landed ----
 
 // The slider makes window 2 see-through while its program spends 1.5 s in that style

@@ -41,7 +41,10 @@
 // UI thread takes what was posted meanwhile; with wParam 2 it answers whether it has yet
 // to get back to what was posted, with 3 whether it is inside that SendMessage now. Posted "TovrinTestHost.HideLater" to one of its windows,
 // it hides it in turn with what else is posted, as Windows delivers ShowWindowAsync's
-// event to another thread, and Wine does not.
+// event to another thread, and Wine does not. Posted "TovrinTestHost.ShowSlowly" to one of
+// its hidden windows, its program shows it itself, first spending wParam milliseconds in
+// WM_SHOWWINDOW, where the window is not visible yet, taking no message meanwhile; the
+// window carries the property "TovrinTestHost.Showing" while it is in there.
 #include <windows.h>
 
 #include <cstdio>
@@ -60,6 +63,12 @@ bool reportShows = false;
 
 // A SendMessage to a thread of its own that stalls until let go.
 UINT sendToStalledMessage = 0, hideLaterMessage = 0;
+
+// Its own show of a window, slow before the window is visible: the program lays it out in
+// WM_SHOWWINDOW.
+UINT showSlowlyMessage = 0;
+DWORD showSlowlyFor = 0;
+constexpr wchar_t kShowingProperty[] = L"TovrinTestHost.Showing";
 constexpr UINT kSendToStalledNow = WM_APP + 2;
 constexpr UINT kBackToQueue = WM_APP + 3;
 HWND stalledWindow = nullptr;  // the stalled thread's, message-only
@@ -221,6 +230,17 @@ LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     awayFromQueue = false;
     return 0;
   }
+  if (message == showSlowlyMessage && showSlowlyMessage) {
+    showSlowlyFor = static_cast<DWORD>(wParam);
+    ShowWindow(window, SW_SHOWNOACTIVATE);
+    showSlowlyFor = 0;
+    return 0;
+  }
+  if (message == WM_SHOWWINDOW && wParam && showSlowlyFor) {
+    SetPropW(window, kShowingProperty, reinterpret_cast<HANDLE>(1));
+    Sleep(showSlowlyFor);
+    RemovePropW(window, kShowingProperty);
+  }
   if (message == hideLaterMessage && hideLaterMessage) {
     ShowWindow(window, SW_HIDE);
     return 0;
@@ -293,6 +313,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
   putOnTopMessage = RegisterWindowMessageW(L"TovrinTestHost.PutOnTop");
   sendToStalledMessage = RegisterWindowMessageW(L"TovrinTestHost.SendToStalled");
   hideLaterMessage = RegisterWindowMessageW(L"TovrinTestHost.HideLater");
+  showSlowlyMessage = RegisterWindowMessageW(L"TovrinTestHost.ShowSlowly");
   WNDCLASSW host{};
   host.lpfnWndProc = HostProc;
   host.hInstance = instance;
