@@ -135,8 +135,13 @@ void GiveBackInTurn(HWND window) {
                    SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
     });
   }
-  if (Layering before; LayeringRecorded(window, before))
+  if (Layering before; LayeringRecorded(window, before)) {
+    // Opaque at once where only the style bit waits for the window's program, as at an
+    // ending: a program busy for long would otherwise keep its window unseen.
+    if (!before.layered && LayeringOf(window).layered)
+      ChangeInTurn(window, Touches::Nothing, [window] { MakeOpaque(window); });
     ChangeLater(window, Touches::Nothing, [window, before] { ApplyLayering(window, before); });
+  }
   if (shown == WasShown::Hidden) {
     ChangeInTurn(window, Touches::Nothing, [window] {
       if (Visible(window)) ShowWindowAsync(window, SW_HIDE);

@@ -84,9 +84,15 @@ void ShownAgain(Watch& watch) {
 
 void CALLBACK RoundTripAnswered(HWND window, UINT, ULONG_PTR askedBefore, LRESULT);
 
+// A hide of ours queued behind a call that still waits for the window's program has not
+// been asked of it yet: until it is, nothing the window does or answers is a show after
+// it.
+bool HideMayBeQueued(const Watch& watch) { return CallsOnTheirWay(watch.window); }
+
 // Only where shows go unreported, and only while the look cannot tell alone.
 void AskRoundTrip(Watch& watch) {
   if (showsReported || watch.roundTripOut || watch.showAsked || (watch.seenHidden && watch.ownShows == 0)) return;
+  if (HideMayBeQueued(watch)) return;
   watch.roundTripOut =
       SendMessageCallbackW(watch.window, WM_NULL, 0, 0, RoundTripAnswered, static_cast<ULONG_PTR>(watch.asked)) != FALSE;
 }
@@ -99,15 +105,16 @@ bool LookAtHide(Watch& watch) {
   const bool visible = (style & WS_VISIBLE) != 0;
   if (!visible && !watch.showAsked) {
     // Hidden while a show of ours is still to land is the window as it was before that
-    // show: our later hide has not been seen yet.
-    if (watch.ownShows == 0) watch.seenHidden = true;
+    // show, and hidden while our hide may still be queued is its program's doing: our
+    // hide has not been seen yet.
+    if (watch.ownShows == 0 && !HideMayBeQueued(watch)) watch.seenHidden = true;
     AskRoundTrip(watch);
     return true;
   }
   if (!HiddenByTovrin(watch.window)) return false;
   if (watch.showAsked) {
     if (visible && !CallsOnTheirWay(watch.window)) ShownAgain(watch);
-  } else if (watch.seenHidden && watch.ownShows == 0) {
+  } else if (watch.seenHidden && watch.ownShows == 0 && !HideMayBeQueued(watch)) {
     ShownAgain(watch);  // hidden since our hide, and shown since by another hand
   }
   // Otherwise our hide has not reached it yet (its program may be busy), or a show of
@@ -160,7 +167,7 @@ void CALLBACK OnShow(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG 
     if (watch.ownShows > 0) {
       // The first shows reported are ours, in the order asked.
       if (--watch.ownShows == 0 && watch.showAsked) ShownAgain(watch);
-    } else if (static_cast<LONG>(time - watch.hiddenAt) > 0) {
+    } else if (static_cast<LONG>(time - watch.hiddenAt) > 0 && !HideMayBeQueued(watch)) {
       // Strictly later: a show queued for us before the hide is no show after it.
       ShownAgain(watch);
     }

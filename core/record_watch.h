@@ -16,7 +16,10 @@
 // still land, the record stays (a window shown at the ending that its program had hidden
 // meanwhile is a lesser fault than one hidden with no record). Likewise a hide that its
 // program answered round trips without taking, where shows are reported (Windows): it
-// may still land, and is watched until the window is seen hidden and shown again.
+// may still land, and is watched until the window is seen hidden and shown again. While a
+// call of ours is on its way to the window, a hide of ours may be queued behind it, not yet
+// asked: what the window does or answers meanwhile, a hide and a show by another hand
+// included, says nothing of that hide.
 #pragma once
 
 #include <windows.h>

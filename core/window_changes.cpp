@@ -101,6 +101,10 @@ bool HideWatched(HWND window, bool visible) {
   const HideRecord record = RecordHide(window, visible);
   if (!Written(window, record != HideRecord::Refused)) return false;
   const bool recorded = record == HideRecord::Kept;
+  // Hidden by its own program, with no hide of ours on record: there is nothing of ours
+  // to hide. A hide asked all the same would land after whatever show its program is
+  // just making, and leave the window hidden with no record.
+  if (!visible && !recorded) return true;
   const HideDelivery deliver = deliverHide;
   CallInTurn(window, [window, deliver] { deliver(window); });
   if (recorded) HideAsked(window);

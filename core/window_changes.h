@@ -53,11 +53,13 @@ bool ChangeLater(HWND window, Touches part, std::function<void()> call);
 bool ChangeTopmost(HWND window, bool topmost, std::function<void()> call);
 
 // Hides window 2. One that is visible gets in its record, first, that Tovrin hid it; one
-// its own program has hidden is not recorded, and so is never shown by a give-back.
+// its own program has hidden is neither recorded, and so never shown by a give-back, nor
+// asked to hide: its program may be just showing it, and the hide would land after that
+// show, leaving the window hidden with no record.
 // visible: as just read, so that the hotkey's path does not ask again. False when the
 // window refused the record (and so was not asked to hide), or when the window's program
-// answered and kept its window shown. Where the hide comes in turn with
-// what was sent after it (Wine), that program refused it, and no record of a hide stays.
+// answered and kept its window shown. Where the hide comes in turn with what was sent
+// after it (Wine), that program refused it, and no record of a hide stays.
 // Where it is an event that the program may take later (Windows: a program inside its own
 // SendMessage or a COM wait answers sent messages first), the record stays while the hide
 // may still land: until the window is seen hidden and then shown by any hand, or the

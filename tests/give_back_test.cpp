@@ -300,6 +300,40 @@ TEST(GiveBack, ACallStillOnItsWayAtTheEndLeavesTheRecordForTheNextStart) {
   }
 }
 
+// A killed instance left window 2 see-through at the slider's 0, and its program is now
+// busy in a style change, answering what is sent to it, when the next start comes. The
+// start waits for no program: the window is not left unseen meanwhile, but opaque at
+// once, or at its own opacity where its program layered it, and the layered style it did
+// not have goes once its program takes it.
+TEST(GiveBack, AStartDoesNotLeaveAWindowUnseenWhileItsProgramIsBusyInAStyleChange) {
+  WindowHost host(L"see-through, then busy");
+  const struct {
+    const char* name;
+    HWND window;
+    int alphaMeanwhile;
+  } cases[] = {{"not layered", host.second, 255}, {"layered by its program at 200", host.layered, 200}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Looks before = LooksOf(c.window);
+    auto first = std::make_unique<TovrinProcess>();
+    ASSERT_TRUE(first->mainWindow());
+    Designate(*first, host.main, c.window);
+    ASSERT_NO_FATAL_FAILURE(MakeSeeThrough(*first, c.window, 0));
+    first->Kill();
+    ASSERT_NE(first->WaitForExit(), STILL_ACTIVE);
+
+    host.SlowStyleChanges(INFINITE);
+    TovrinProcess next;
+    ASSERT_TRUE(next.mainWindow());
+    EXPECT_TRUE(PumpUntil([&] { return LayeredAlpha(c.window) == c.alphaMeanwhile; }))
+        << "at alpha " << LayeredAlpha(c.window) << " while its program is busy";
+    host.SlowStyleChanges(0);
+    ASSERT_TRUE(host.Settle());
+    EXPECT_TRUE(PumpUntil([&] { return LooksOf(c.window) == before; })) << LooksOf(c.window) << " for " << before;
+    EXPECT_TRUE(PumpUntil([&] { return RecordOwnerOf(c.window) == 0; }));
+  }
+}
+
 // A window whose program answers WM_NULL but never comes back from a style change holds
 // no ending up: the program goes all the same, and the next start gives the window back
 // once its program answers.

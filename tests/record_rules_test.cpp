@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -151,6 +152,125 @@ TEST(RecordRules, AWindowItsProgramShowsAgainAsTheHideLandsIsItsProgramsBusiness
     ASSERT_TRUE(host.Settle());
     EXPECT_FALSE(IsWindowVisible(window)) << "shown by Tovrin against its program's will";
     EXPECT_EQ(RecordOwnerOf(window), 0u);
+  }
+}
+
+// The ways the program ends that the hides below go through: by itself, or killed, and
+// then the next start gives back what it left.
+struct Ending {
+  const char* how;
+  bool killed;
+};
+constexpr Ending kQuitting{"退出程序", false}, kKilled{"killed, then started again", true};
+
+// Ends the program that way; with a kill, the next start runs until the caller's scope
+// ends.
+void EndThatWay(std::unique_ptr<TovrinProcess>& tovrin, const Ending& ending) {
+  if (!ending.killed) {
+    ASSERT_NO_FATAL_FAILURE(Quit(*tovrin));
+    return;
+  }
+  tovrin->Kill();
+  ASSERT_NE(tovrin->WaitForExit(), STILL_ACTIVE);
+  tovrin = std::make_unique<TovrinProcess>();
+  ASSERT_TRUE(tovrin->mainWindow());
+}
+
+// The slider asks window 2's program for the layered style while that program is busy in
+// a style change, answering what is sent to it; the hotkey's hide queues behind that
+// call, and has not been asked of the program yet. Meanwhile the looks at the window go
+// on for a second, and its program may hide and show it itself. None of it says anything
+// of the hide still to come: once the program is let go, it takes the style and then the
+// hide, and the window is hidden by Tovrin's hide, which keeps its record. The ending, or
+// the start after a kill, shows it again.
+TEST(RecordRules, AHideStillQueuedBehindAStuckCallKeepsItsRecordWhateverTheLooksSee) {
+  using Show = WindowHost::Show;
+  const struct {
+    const char* meanwhile;
+    std::function<void(const WindowHost&, HWND)> program;
+    const Ending& ending;
+  } cases[] = {
+      {"nothing more", [](const WindowHost&, HWND) {}, kQuitting},
+      {"its program hides the window and shows it again, unreported as under Wine",
+       [](const WindowHost& h, HWND w) {
+         ASSERT_TRUE(h.ShowByItsProgram(w, Show::kHide, false));
+         PumpFor(600);  // seen hidden by a look
+         ASSERT_TRUE(h.ShowByItsProgram(w, Show::kShow, false));
+       },
+       kKilled},
+      {"its program hides the window and shows it again, the show reported as Windows reports it",
+       [](const WindowHost& h, HWND w) {
+         ASSERT_TRUE(h.ShowByItsProgram(w, Show::kHide, false));
+         PumpFor(600);
+         ASSERT_TRUE(h.ShowByItsProgram(w, Show::kShow, true));
+       },
+       kQuitting},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.meanwhile << ", " << c.ending.how);
+    WindowHost host(L"hide queued behind a stuck call");
+    HWND window = host.second;
+    const Looks before = LooksOf(window);
+    auto tovrin = std::make_unique<TovrinProcess>();
+    ASSERT_TRUE(tovrin->mainWindow());
+    Designate(*tovrin, nullptr, window);
+    OnlyHides(*tovrin);
+    host.SlowStyleChanges(INFINITE);
+    DragTransparencyTo(*tovrin, 125);
+    ASSERT_TRUE(PumpUntil([&] { return host.InStyleChange(); })) << "the layered style was not asked";
+    Click(*tovrin, 按钮1);
+    ASSERT_TRUE(IsWindowVisible(window)) << "the hide overtook the call before it";
+
+    PumpFor(1000);  // four looks and more, the hide still queued
+    ASSERT_NO_FATAL_FAILURE(c.program(host, window));
+    PumpFor(600);
+    ASSERT_TRUE(host.InStyleChange());
+    ASSERT_TRUE(IsWindowVisible(window));
+
+    host.SlowStyleChanges(0);
+    ASSERT_TRUE(host.Settle());
+    ASSERT_TRUE(PumpUntil([&] { return !IsWindowVisible(window); })) << "the hide did not land";
+    PumpFor(600);  // the looks at the window now hidden
+    EXPECT_TRUE(HiddenByTovrin(window)) << "hidden by Tovrin's hide, with no record of it";
+
+    ASSERT_NO_FATAL_FAILURE(EndThatWay(tovrin, c.ending));
+    ASSERT_TRUE(host.Settle());
+    EXPECT_TRUE(PumpUntil([&] { return LooksOf(window) == before; })) << LooksOf(window) << " for " << before;
+    EXPECT_TRUE(PumpUntil([&] { return RecordOwnerOf(window) == 0; }));
+  }
+}
+
+// The hotkey comes while window 2's program is bringing the window up itself, laying it
+// out in WM_SHOWWINDOW before it is visible: the window looks hidden, by its program, and
+// no hide of it is recorded. A hide asked then would reach the program after its own
+// show and leave the window hidden with no record; whatever Tovrin does, a window it
+// leaves hidden carries the record of it, and after the ending (or the start that
+// follows a kill) the window its program showed is shown.
+TEST(RecordRules, AWindowItsProgramIsStillBringingUpIsNotHiddenWithoutARecord) {
+  for (const Ending* ending : {&kQuitting, &kKilled}) {
+    SCOPED_TRACE(ending->how);
+    WindowHost host(L"being brought up by its program");
+    HWND window = host.second;
+    ASSERT_TRUE(host.ShowByItsProgram(window, WindowHost::Show::kHide, false));
+    auto tovrin = std::make_unique<TovrinProcess>();
+    ASSERT_TRUE(tovrin->mainWindow());
+    Designate(*tovrin, nullptr, window);
+    OnlyHides(*tovrin);
+    ASSERT_TRUE(host.ShowSlowlyByItsProgram(window, 1500)) << "its program did not begin to show the window";
+    ASSERT_FALSE(IsWindowVisible(window));
+
+    Click(*tovrin, 按钮1);
+    ASSERT_TRUE(PumpUntil([&] { return host.Answers(); }, 10000));
+    ASSERT_TRUE(host.Settle());
+    PumpFor(600);  // the looks, if any
+    if (!IsWindowVisible(window)) {
+      EXPECT_TRUE(HiddenByTovrin(window)) << "hidden by Tovrin's hide, with no record of it";
+    }
+
+    ASSERT_NO_FATAL_FAILURE(EndThatWay(tovrin, *ending));
+    ASSERT_TRUE(host.Settle());
+    EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(window) != FALSE; })) << "left hidden for good";
+    EXPECT_TRUE(PumpUntil([&] { return RecordOwnerOf(window) == 0; }));
   }
 }
 

@@ -157,6 +157,12 @@ bool WindowHost::LetTheStalledThreadGo() const {
 
 void WindowHost::PostHide(HWND window) { PostMessageW(window, RegisterWindowMessageW(L"TovrinTestHost.HideLater"), 0, 0); }
 
+bool WindowHost::ShowSlowlyByItsProgram(HWND window, DWORD milliseconds) const {
+  PostMessageW(window, RegisterWindowMessageW(L"TovrinTestHost.ShowSlowly"), milliseconds, 0);
+  // Read without a message to the program, which takes none in there.
+  return PumpUntil([window] { return GetPropW(window, L"TovrinTestHost.Showing") != nullptr; });
+}
+
 bool WindowHost::PutOnTopByItsProgram(HWND window) const { return AskHost(window, L"TovrinTestHost.PutOnTop"); }
 
 bool WindowHost::Settle(DWORD milliseconds) const {

@@ -61,6 +61,10 @@ class WindowHost {
   // Whether that is still to come: the hide, the show again or its own hide; true while
   // the host does not answer.
   bool ShowingAgain() const;
+  // Its program shows the hidden window itself, and spends that long in WM_SHOWWINDOW
+  // before the window is visible, taking no message meanwhile, as a program that lays a
+  // window out as it brings it up. Returns once it is in there; false if it never got there.
+  bool ShowSlowlyByItsProgram(HWND window, DWORD milliseconds) const;
   // Its program puts the window in the topmost band itself. Returns once done.
   bool PutOnTopByItsProgram(HWND window) const;
   // From now on a window of its that leaves the topmost band takes the windows it owns

@@ -43,7 +43,10 @@
 // it hides it in turn with what else is posted, as Windows delivers ShowWindowAsync's
 // event to another thread, and Wine does not. Sent "TovrinTestHost.OwnedFollow", from then
 // on a window of its that leaves the topmost band takes the windows it owns out with it,
-// as Windows does (SetWindowPos) and Wine does not.
+// as Windows does (SetWindowPos) and Wine does not. Posted "TovrinTestHost.ShowSlowly" to
+// one of its hidden windows, its program shows it itself, first spending wParam
+// milliseconds in WM_SHOWWINDOW, where the window is not visible yet, taking no message
+// meanwhile; the window carries the property "TovrinTestHost.Showing" while it is in there.
 #include <windows.h>
 
 #include <cstdio>
@@ -65,6 +68,12 @@ bool reportShows = false;
 
 // A SendMessage to a thread of its own that stalls until let go.
 UINT sendToStalledMessage = 0, hideLaterMessage = 0;
+
+// Its own show of a window, slow before the window is visible: the program lays it out in
+// WM_SHOWWINDOW.
+UINT showSlowlyMessage = 0;
+DWORD showSlowlyFor = 0;
+constexpr wchar_t kShowingProperty[] = L"TovrinTestHost.Showing";
 constexpr UINT kSendToStalledNow = WM_APP + 2;
 constexpr UINT kBackToQueue = WM_APP + 3;
 HWND stalledWindow = nullptr;  // the stalled thread's, message-only
@@ -239,6 +248,17 @@ LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     awayFromQueue = false;
     return 0;
   }
+  if (message == showSlowlyMessage && showSlowlyMessage) {
+    showSlowlyFor = static_cast<DWORD>(wParam);
+    ShowWindow(window, SW_SHOWNOACTIVATE);
+    showSlowlyFor = 0;
+    return 0;
+  }
+  if (message == WM_SHOWWINDOW && wParam && showSlowlyFor) {
+    SetPropW(window, kShowingProperty, reinterpret_cast<HANDLE>(1));
+    Sleep(showSlowlyFor);
+    RemovePropW(window, kShowingProperty);
+  }
   if (message == hideLaterMessage && hideLaterMessage) {
     ShowWindow(window, SW_HIDE);
     return 0;
@@ -322,6 +342,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
   ownedFollowMessage = RegisterWindowMessageW(L"TovrinTestHost.OwnedFollow");
   sendToStalledMessage = RegisterWindowMessageW(L"TovrinTestHost.SendToStalled");
   hideLaterMessage = RegisterWindowMessageW(L"TovrinTestHost.HideLater");
+  showSlowlyMessage = RegisterWindowMessageW(L"TovrinTestHost.ShowSlowly");
   WNDCLASSW host{};
   host.lpfnWndProc = HostProc;
   host.hInstance = instance;
