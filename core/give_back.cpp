@@ -61,16 +61,18 @@ void GiveBackHide(HWND window) {
 
 // Walks the top-level windows one by one with GetWindow, which needs no list and so no
 // memory: EnumWindows and FindWindowEx build one. One property is read of a window with
-// no record. A window that dies under the walk ends its chain, and the walk starts again
-// from the top; what it gave back already carries no record any more.
+// no record. The next window is read before the act: a window given back out of the
+// topmost band may have moved down by then, and the windows between would be passed
+// over. A window that dies under the walk ends its chain, and the walk starts again from
+// the top; what it gave back already carries no record of an ended instance any more.
 template <typename Act>
 int ForEachRecordedWindow(Act act) {
   int steps = 0, restarts = 0;
   for (HWND window = GetTopWindow(nullptr); window && steps < kMaxWalkSteps; ++steps) {
     DWORD changedBy = 0, hiddenBy = 0;
     ReadRecordMarks(window, changedBy, hiddenBy);
-    if (changedBy || hiddenBy) act(window, changedBy, hiddenBy);
     HWND next = GetWindow(window, GW_HWNDNEXT);
+    if (changedBy || hiddenBy) act(window, changedBy, hiddenBy);
     if (!next && !IsWindow(window) && restarts++ < kMaxWalkRestarts) next = GetTopWindow(nullptr);
     window = next;
   }
