@@ -21,7 +21,7 @@ constexpr wchar_t kHiddenBy[] = L"Tovrin.HiddenBy";      // the id of the proces
 constexpr wchar_t kVisible[] = L"Tovrin.WasVisible";     // kWasHidden or kWasVisible
 constexpr wchar_t kLayering[] = L"Tovrin.WasLayered";    // EncodeLayering
 constexpr wchar_t kColourKey[] = L"Tovrin.WasColourKey";  // the key, with kKeyPresent
-constexpr wchar_t kTopmost[] = L"Tovrin.WasTopmost";     // kWasNotTopmost or kWasTopmost, and kOwnedShift
+constexpr wchar_t kTopmost[] = L"Tovrin.WasTopmost";     // kWasNotTopmost or kWasTopmost, count
 // With a window that was not topmost: the windows it owned that were, one property each;
 // their number is in its topmost part, from kOwnedShift up.
 constexpr int kMostOwnedOnTop = 8;

@@ -192,7 +192,8 @@ void HideItself(HWND window) {
 BOOL CALLBACK OutOfTheBandWithItsOwner(HWND window, LPARAM owner) {
   constexpr UINT kOnlyOrder = SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE;
   HWND ownerWindow = reinterpret_cast<HWND>(owner);
-  if (GetWindow(window, GW_OWNER) == ownerWindow && (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST)) {
+  const bool onTop = (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+  if (GetWindow(window, GW_OWNER) == ownerWindow && onTop) {
     SetWindowPos(ownerWindow, HWND_BOTTOM, 0, 0, 0, 0, kOnlyOrder);
     SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, kOnlyOrder);
     SetWindowPos(ownerWindow, HWND_TOP, 0, 0, 0, 0, kOnlyOrder);
@@ -279,7 +280,8 @@ LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     leavingTheBand = window;
   if (message == WM_WINDOWPOSCHANGED && window == leavingTheBand) {
     leavingTheBand = nullptr;
-    if (!(GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST)) EnumThreadWindows(GetCurrentThreadId(), OutOfTheBandWithItsOwner, reinterpret_cast<LPARAM>(window));
+    if (!(GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST))
+      EnumThreadWindows(GetCurrentThreadId(), OutOfTheBandWithItsOwner, reinterpret_cast<LPARAM>(window));
   }
   if (message == WM_WINDOWPOSCHANGED) ShownOrHidden(window, *reinterpret_cast<const WINDOWPOS*>(lParam));
   if (message == WM_STYLECHANGING && slowStyle) BusyInStyleChange();
