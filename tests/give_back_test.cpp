@@ -592,6 +592,11 @@ TEST(GiveBack, APressAtOnceAfterAStartActsOnWindowsAlreadyGivenBack) {
   Designate(next, nullptr, host.second);
   SendMessageW(next.control(选择框1), BM_SETCHECK, BST_UNCHECKED, 0);
   PostMessageW(next.mainWindow(), WM_HOTKEY, kSwitchHotkeyId, 0);
+  // Posted behind the press to the same thread, and taken after it: once it is, so was the
+  // press. On a loaded machine the start may outlast the program's busy moment.
+  HWND slot = next.control(编辑框1);
+  PostMessageW(slot, EM_SETLIMITTEXT, 77, 0);
+  ASSERT_TRUE(PumpUntil([&] { return SendMessageW(slot, EM_GETLIMITTEXT, 0, 0) == 77; }, 20000));
   ASSERT_TRUE(PumpUntil([&] { return host.Answers(); }, 10000));
   ASSERT_TRUE(host.Settle());
   EXPECT_FALSE(IsWindowVisible(host.second)) << "the press, the user's last word, did not hide it";
