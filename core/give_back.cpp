@@ -2,6 +2,7 @@
 
 #include "core/ending.h"
 #include "core/layering.h"
+#include "core/record_watch.h"
 #include "core/window_changes.h"
 #include "core/window_record.h"
 #include "platform/ending_calls.h"
@@ -178,7 +179,7 @@ void GiveBackWindow(HWND window, DWORD wait) {
   if (const WasTopmost topmost = TopmostRecorded(window); topmost != WasTopmost::NoRecord) {
     SetWindowPos(window, topmost == WasTopmost::Yes ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                  SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
-    DropTopmostPart(window);
+    LetTopmostPartGo(window);
   }
   if (layeringRecorded && LayeringGivenBack(window, before, wait)) DropLayeringPart(window);
   if (shown == WasShown::Hidden) {

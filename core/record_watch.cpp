@@ -70,7 +70,7 @@ void SettleLanded(HWND window, Asked asked) {
   if (topmost != WasTopmost::NoRecord) {
     const bool was = topmost == WasTopmost::Yes;
     const bool asAsked = asked != Asked::Nothing && (asked == Asked::Topmost) == was;
-    if (asAsked || IsTopmostWindow(window) == was) DropTopmostPart(window);
+    if (asAsked || IsTopmostWindow(window) == was) LetTopmostPartGo(window);
   }
   Layering before;
   if (LayeringRecorded(window, before) && SameLayering(LayeringOf(window), before)) DropLayeringPart(window);
@@ -242,4 +242,14 @@ void SettleOnceLanded(HWND window, Asked topmost) {
   Watch& watch = WatchOf(window);
   watch.landing = true;
   if (topmost != Asked::Nothing) watch.topmost = topmost;
+}
+
+void LetTopmostPartGo(HWND window) {
+  HWND owned[kMostOwnedOnTop];
+  const int count = OwnedOnTopRecorded(window, owned);
+  // Its owner stays where its own move puts it.
+  for (int i = 0; i < count; ++i)
+    SetWindowPos(owned[i], HWND_TOPMOST, 0, 0, 0, 0,
+                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_ASYNCWINDOWPOS);
+  DropTopmostPart(window);
 }

@@ -1,5 +1,6 @@
 // Watching the windows whose record waits for something before a part of it may go: part
-// of the one way (core/window_changes.cpp), which alone includes it, but for the start. A part goes only
+// of the one way (core/window_changes.cpp), which alone includes it, but for the start and
+// the give-back, which lets a topmost part go as the one way does. A part goes only
 // once nothing of ours is on its way to the window and the window is as the record says
 // or as the user asked; where that cannot be known at once, the window is watched from the
 // GUI thread, and its part goes there, never on a helper thread, where it could go under
@@ -59,3 +60,10 @@ void WatchForShow(HWND window, DWORD hiddenAt, bool seenHidden);
 // Now where nothing is on its way, else at a look once it has landed.
 enum class Asked { Nothing, NotTopmost, Topmost };
 void SettleOnceLanded(HWND window, Asked topmost = Asked::Nothing);
+
+// The topmost part goes, once the window's move back to where it was has been asked.
+// Taking a window out of the topmost band takes the windows it owns out with it: those
+// that were on top before Tovrin touched it go back on top, without waiting for their
+// program, and so after the owner's own move where that was asked the same way. Nothing
+// is allocated: the crash path calls it.
+void LetTopmostPartGo(HWND window);

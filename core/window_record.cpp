@@ -1,5 +1,6 @@
 #include "core/window_record.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -24,7 +25,6 @@ constexpr wchar_t kColourKey[] = L"Tovrin.WasColourKey";  // the key, with kKeyP
 constexpr wchar_t kTopmost[] = L"Tovrin.WasTopmost";     // kWasNotTopmost or kWasTopmost, count
 // With a window that was not topmost: the windows it owned that were, one property each;
 // their number is in its topmost part, from kOwnedShift up.
-constexpr int kMostOwnedOnTop = 8;
 constexpr const wchar_t* kOwnedOnTop[kMostOwnedOnTop] = {
     L"Tovrin.OwnedOnTop1", L"Tovrin.OwnedOnTop2", L"Tovrin.OwnedOnTop3", L"Tovrin.OwnedOnTop4",
     L"Tovrin.OwnedOnTop5", L"Tovrin.OwnedOnTop6", L"Tovrin.OwnedOnTop7", L"Tovrin.OwnedOnTop8"};
@@ -138,16 +138,21 @@ bool OwnedBy(HWND window, HWND owner) {
   return false;
 }
 
-// The windows of the owner's thread that it owns and that are in the topmost band now.
+// The windows of the owner's thread that it owns and that are in the topmost band now:
+// the visible ones first, then hidden ones while there is room. A program may keep many
+// hidden on top (tooltips, which go back on top by themselves each time they show); they
+// must not take the places of the palettes the user sees.
 struct OwnedOnTop {
   HWND owner;
+  bool visible;
   HWND windows[kMostOwnedOnTop];
   int count;
 };
 
 BOOL CALLBACK CollectOwnedOnTop(HWND window, LPARAM found) {
   auto& owned = *reinterpret_cast<OwnedOnTop*>(found);
-  if (window != owned.owner && IsTopmostWindow(window) && OwnedBy(window, owned.owner))
+  if (window != owned.owner && Visible(window) == owned.visible && IsTopmostWindow(window) &&
+      OwnedBy(window, owned.owner))
     owned.windows[owned.count++] = window;
   return owned.count < kMostOwnedOnTop;
 }
@@ -156,15 +161,11 @@ void DropOwnedOnTop(HWND window, int count) {
   for (int i = 0; i < count; ++i) RemovePropW(window, kOwnedOnTop[i]);
 }
 
-// Taking a window out of the topmost band takes the windows it owns out with it: those
-// that were on top before Tovrin touched it are put back, without waiting for their
-// program, and so after the owner's own move where that was asked the same way.
-void PutOwnedBackOnTop(HWND window, int count) {
-  for (int i = 0; i < count; ++i) {
-    HWND owned = static_cast<HWND>(GetPropW(window, kOwnedOnTop[i]));
-    if (owned && OwnedBy(owned, window))
-      SetWindowPos(owned, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
-  }
+// Any process may write the part: a count beyond what a record holds is not believed.
+int OwnedOnTopCount(HWND window) {
+  const uintptr_t part = Get(window, kTopmost);
+  if ((part & kTopmostState) != kWasNotTopmost) return 0;
+  return static_cast<int>(std::min<uintptr_t>(part >> kOwnedShift, kMostOwnedOnTop));
 }
 
 }  // namespace
@@ -224,10 +225,14 @@ bool RecordTopmost(HWND window, bool topmost) {
   uintptr_t part = topmost ? kWasTopmost : kWasNotTopmost;
   // Out of the band, the window takes its owned windows with it when it leaves it again:
   // those on top now are part of its record.
-  OwnedOnTop owned{window, {}, 0};
+  OwnedOnTop owned{window, true, {}, 0};
   if (!topmost) {
-    DWORD thread = GetWindowThreadProcessId(window, nullptr);
-    if (thread) EnumThreadWindows(thread, CollectOwnedOnTop, reinterpret_cast<LPARAM>(&owned));
+    if (DWORD thread = GetWindowThreadProcessId(window, nullptr)) {
+      EnumThreadWindows(thread, CollectOwnedOnTop, reinterpret_cast<LPARAM>(&owned));
+      owned.visible = false;
+      if (owned.count < kMostOwnedOnTop)
+        EnumThreadWindows(thread, CollectOwnedOnTop, reinterpret_cast<LPARAM>(&owned));
+    }
     for (int i = 0; i < owned.count; ++i) {
       if (!Put(window, kOwnedOnTop[i], reinterpret_cast<uintptr_t>(owned.windows[i]))) {
         DropOwnedOnTop(window, i);
@@ -284,13 +289,19 @@ void DropLayeringPart(HWND window) {
   DropMarksIfEmpty(window, true);
 }
 
-void DropTopmostPart(HWND window) {
-  const uintptr_t part = Get(window, kTopmost);
-  if ((part & kTopmostState) == kWasNotTopmost && part >> kOwnedShift) {
-    const int owned = static_cast<int>(part >> kOwnedShift);
-    PutOwnedBackOnTop(window, owned);
-    DropOwnedOnTop(window, owned);
+int OwnedOnTopRecorded(HWND window, HWND (&owned)[kMostOwnedOnTop]) {
+  const int recorded = OwnedOnTopCount(window);
+  int count = 0;
+  for (int i = 0; i < recorded; ++i) {
+    HWND one = static_cast<HWND>(GetPropW(window, kOwnedOnTop[i]));
+    // Gone meanwhile, or its handle reused by a window that is not this one's.
+    if (one && OwnedBy(one, window)) owned[count++] = one;
   }
+  return count;
+}
+
+void DropTopmostPart(HWND window) {
+  DropOwnedOnTop(window, OwnedOnTopCount(window));
   RemovePropW(window, kTopmost);
   DropMarksIfEmpty(window, true);
 }

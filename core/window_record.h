@@ -66,10 +66,15 @@ WasTopmost TopmostRecorded(HWND window);
 void DropVisibilityPart(HWND window);
 void DropHidePart(HWND window);  // only the hide, where another process answers for the rest
 void DropLayeringPart(HWND window);
-// The topmost part goes once the window is as it says, or as last asked; one that was not
-// topmost has its owned windows that were put back on top as it goes, without waiting
-// (its move out of the band, asked before, took them out).
+// The topmost part goes once the window is as it says, or as last asked; the windows it
+// owned on top go from the record with it.
 void DropTopmostPart(HWND window);
+
+// The windows a window out of the band owned on top when its topmost part was written,
+// those still its own: its move out of the band again takes them out with it, and they
+// are to be put back after it. None where it was in the band, or has no topmost part.
+constexpr int kMostOwnedOnTop = 8;
+int OwnedOnTopRecorded(HWND window, HWND (&owned)[kMostOwnedOnTop]);
 
 // At start-up, a record an ended instance left becomes this process's, all of it, so
 // that it is given back from here as if this process had written it.

@@ -32,17 +32,22 @@ void StartSwitch(const TovrinProcess& tovrin, HWND one, HWND two, int steps) {
 }
 
 TEST(OwnedTopmost, WindowOnesOwnedWindowsKeepTheirPlaceThroughASwitchAndItsEndings) {
+  // Tooltips: hidden windows window 1 owns in the topmost band, made after the palette and
+  // so above it, more than the record keeps.
   const struct {
     const char* situation;
     bool ownedOnTop;
     Ending ending;
+    int tooltips;
   } cases[] = {
-      {"owned window on top, the switch runs to its end", true, Ending::kNone},
-      {"owned window not on top, the switch runs to its end", false, Ending::kNone},
-      {"owned window on top, Tovrin quits during the fade", true, Ending::kQuit},
-      {"owned window not on top, Tovrin quits during the fade", false, Ending::kQuit},
+      {"owned window on top, the switch runs to its end", true, Ending::kNone, 0},
+      {"owned window not on top, the switch runs to its end", false, Ending::kNone, 0},
+      {"owned window on top, Tovrin quits during the fade", true, Ending::kQuit, 0},
+      {"owned window not on top, Tovrin quits during the fade", false, Ending::kQuit, 0},
       {"owned window on top, Tovrin killed during the fade and started again", true,
-       Ending::kKilledAndStartedAgain},
+       Ending::kKilledAndStartedAgain, 0},
+      {"owned window on top beside many tooltips, the switch runs to its end", true, Ending::kNone, 10},
+      {"owned window on top beside many tooltips, Tovrin quits during the fade", true, Ending::kQuit, 10},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.situation);
@@ -50,6 +55,9 @@ TEST(OwnedTopmost, WindowOnesOwnedWindowsKeepTheirPlaceThroughASwitchAndItsEndin
     host.OwnedWindowsFollowOutOfTheBand();
     if (c.ownedOnTop) {
       ASSERT_TRUE(host.PutOnTopByItsProgram(host.owned));
+    }
+    if (c.tooltips) {
+      ASSERT_TRUE(host.MakeHiddenTooltips(host.main, c.tooltips));
     }
     ASSERT_EQ(IsTopmost(host.owned), c.ownedOnTop);
     {

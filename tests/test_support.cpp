@@ -128,6 +128,12 @@ void WindowHost::LayOutOnShow(DWORD milliseconds) const { AskHost(main, L"Tovrin
 
 void WindowHost::OwnedWindowsFollowOutOfTheBand() const { AskHost(main, L"TovrinTestHost.OwnedFollow"); }
 
+bool WindowHost::MakeHiddenTooltips(HWND owner, int count) const {
+  DWORD_PTR made = 0;
+  return AskHost(owner, L"TovrinTestHost.Tooltips", static_cast<WPARAM>(count), &made) &&
+         made == static_cast<DWORD_PTR>(count);
+}
+
 void WindowHost::ReportEveryShow() const { AskHost(main, L"TovrinTestHost.ReportShows"); }
 
 void WindowHost::ShowAgainOnceHidden(HWND window, DWORD hideItselfAfter) const {

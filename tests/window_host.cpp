@@ -43,7 +43,9 @@
 // it hides it in turn with what else is posted, as Windows delivers ShowWindowAsync's
 // event to another thread, and Wine does not. Sent "TovrinTestHost.OwnedFollow", from then
 // on a window of its that leaves the topmost band takes the windows it owns out with it,
-// as Windows does (SetWindowPos) and Wine does not. Posted "TovrinTestHost.ShowSlowly" to
+// as Windows does (SetWindowPos) and Wine does not. Sent "TovrinTestHost.Tooltips" to one
+// of its windows, it makes wParam hidden windows that window owns in the topmost band, as
+// tooltips are, and answers how many it made. Posted "TovrinTestHost.ShowSlowly" to
 // one of its hidden windows, its program shows it itself, first spending wParam
 // milliseconds in WM_SHOWWINDOW, where the window is not visible yet, taking no message
 // meanwhile; the window carries the property "TovrinTestHost.Showing" while it is in there.
@@ -57,7 +59,7 @@ namespace {
 UINT sleepMessage = 0, showMessage = 0;
 UINT refuseHideMessage = 0, slowStyleMessage = 0, inStyleChangeMessage = 0, repaintMessage = 0;
 UINT layOutMessage = 0, reportShowsMessage = 0, showAgainMessage = 0, showingAgainMessage = 0, putOnTopMessage = 0;
-UINT ownedFollowMessage = 0;
+UINT ownedFollowMessage = 0, tooltipsMessage = 0;
 bool ownedFollow = false;
 HWND leavingTheBand = nullptr;  // in the topmost band as it began to move
 bool refuseHide = false;
@@ -236,6 +238,13 @@ LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     return 0;
   }
   if (message == showingAgainMessage && showingAgainMessage) return showAgainWindow != nullptr;
+  if (message == tooltipsMessage && tooltipsMessage) {
+    LRESULT made = 0;
+    for (WPARAM i = 0; i < wParam; ++i)
+      made += CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, L"TovrinTestHost", L"tooltip", WS_POPUP, 0, 0, 40, 20,
+                              window, nullptr, GetModuleHandleW(nullptr), nullptr) != nullptr;
+    return made;
+  }
   if (message == putOnTopMessage && putOnTopMessage) {
     SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
     return 0;
@@ -342,6 +351,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
   showingAgainMessage = RegisterWindowMessageW(L"TovrinTestHost.ShowingAgain");
   putOnTopMessage = RegisterWindowMessageW(L"TovrinTestHost.PutOnTop");
   ownedFollowMessage = RegisterWindowMessageW(L"TovrinTestHost.OwnedFollow");
+  tooltipsMessage = RegisterWindowMessageW(L"TovrinTestHost.Tooltips");
   sendToStalledMessage = RegisterWindowMessageW(L"TovrinTestHost.SendToStalled");
   hideLaterMessage = RegisterWindowMessageW(L"TovrinTestHost.HideLater");
   showSlowlyMessage = RegisterWindowMessageW(L"TovrinTestHost.ShowSlowly");
