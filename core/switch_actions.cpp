@@ -126,7 +126,10 @@ struct WindowOneBefore {
 // as it is, and one that Tovrin hid earlier keeps the record of that.
 void GiveBackUnanswered(Form& form, HWND windowOne, const WindowOneBefore& before, bool showAsked) {
   if (!GoesOn(form)) return;
-  ChangeLater(windowOne, Touches::Nothing, [windowOne, before] {
+  // A window that refused its record was not asked the change at all: it is out of our
+  // rights, not slow, and there is nothing to give back.
+  const bool refused = RecordRefused(windowOne);
+  if (!refused) ChangeLater(windowOne, Touches::Nothing, [windowOne, before] {
     // Out of the topmost band if it is still there, neither activated nor raised: it
     // lands late, and the user may have brought another window to the front since.
     if (!before.topmost && IsTopmostWindow(windowOne))
@@ -134,9 +137,7 @@ void GiveBackUnanswered(Form& form, HWND windowOne, const WindowOneBefore& befor
     ApplyLayering(windowOne, before.layering);
   });
   SwitchOverWith(windowOne, showAsked);
-  // A window that refused its record was not asked the change at all: it is out of our
-  // rights, not slow.
-  form.SetText(标签10, RecordRefused(windowOne) ? kWindowOneElevated : kWindowOneNotAnswering);
+  form.SetText(标签10, refused ? kWindowOneElevated : kWindowOneNotAnswering);
 }
 
 // The switch is over: window 1 stays shown, as asked, and gets back the topmost state
