@@ -130,33 +130,6 @@ Layering DecodeLayering(uintptr_t value, uintptr_t key) {
 
 bool Visible(HWND window) { return (GetWindowLongPtrW(window, GWL_STYLE) & WS_VISIBLE) != 0; }
 
-// Whether owner is the window's owner, or its owner's, and so on.
-bool OwnedBy(HWND window, HWND owner) {
-  int depth = 0;
-  for (HWND up = GetWindow(window, GW_OWNER); up && depth < 16; up = GetWindow(up, GW_OWNER), ++depth)
-    if (up == owner) return true;
-  return false;
-}
-
-// The windows of the owner's thread that it owns and that are in the topmost band now:
-// the visible ones first, then hidden ones while there is room. A program may keep many
-// hidden on top (tooltips, which go back on top by themselves each time they show); they
-// must not take the places of the palettes the user sees.
-struct OwnedOnTop {
-  HWND owner;
-  bool visible;
-  HWND windows[kMostOwnedOnTop];
-  int count;
-};
-
-BOOL CALLBACK CollectOwnedOnTop(HWND window, LPARAM found) {
-  auto& owned = *reinterpret_cast<OwnedOnTop*>(found);
-  if (window != owned.owner && Visible(window) == owned.visible && IsTopmostWindow(window) &&
-      OwnedBy(window, owned.owner))
-    owned.windows[owned.count++] = window;
-  return owned.count < kMostOwnedOnTop;
-}
-
 void DropOwnedOnTop(HWND window, int count) {
   for (int i = 0; i < count; ++i) RemovePropW(window, kOwnedOnTop[i]);
 }
@@ -225,24 +198,17 @@ bool RecordTopmost(HWND window, bool topmost) {
   uintptr_t part = topmost ? kWasTopmost : kWasNotTopmost;
   // Out of the band, the window takes its owned windows with it when it leaves it again:
   // those on top now are part of its record.
-  OwnedOnTop owned{window, true, {}, 0};
-  if (!topmost) {
-    if (DWORD thread = GetWindowThreadProcessId(window, nullptr)) {
-      EnumThreadWindows(thread, CollectOwnedOnTop, reinterpret_cast<LPARAM>(&owned));
-      owned.visible = false;
-      if (owned.count < kMostOwnedOnTop)
-        EnumThreadWindows(thread, CollectOwnedOnTop, reinterpret_cast<LPARAM>(&owned));
+  HWND owned[kMostOwnedOnTop];
+  const int count = topmost ? 0 : OwnedOnTopNow(window, owned);
+  for (int i = 0; i < count; ++i) {
+    if (!Put(window, kOwnedOnTop[i], reinterpret_cast<uintptr_t>(owned[i]))) {
+      DropOwnedOnTop(window, i);
+      return Refused(window, true);
     }
-    for (int i = 0; i < owned.count; ++i) {
-      if (!Put(window, kOwnedOnTop[i], reinterpret_cast<uintptr_t>(owned.windows[i]))) {
-        DropOwnedOnTop(window, i);
-        return Refused(window, true);
-      }
-    }
-    part |= static_cast<uintptr_t>(owned.count) << kOwnedShift;
   }
+  part |= static_cast<uintptr_t>(count) << kOwnedShift;
   if (!Put(window, kTopmost, part)) {
-    DropOwnedOnTop(window, owned.count);
+    DropOwnedOnTop(window, count);
     return Refused(window, true);
   }
   return true;
@@ -313,8 +279,6 @@ void TakeOverRecord(HWND window) {
 }
 
 long RecordReads() { return reads; }
-
-bool IsTopmostWindow(HWND window) { return (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
 
 int KnownWindowCount() { return knownWindows ? static_cast<int>(knownCount) : 0; }
 HWND KnownWindow(int index) { return knownWindows[index]; }

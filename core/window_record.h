@@ -14,6 +14,7 @@
 #include <windows.h>
 
 #include "core/layering.h"
+#include "core/topmost_band.h"
 
 // The process that answers for the window's record, from its two marks: the process that
 // changed it (changedBy) or, where a hide is all there is, the one that hid it
@@ -73,7 +74,6 @@ void DropTopmostPart(HWND window);
 // The windows a window out of the band owned on top when its topmost part was written,
 // those still its own: its move out of the band again takes them out with it, and they
 // are to be put back after it. None where it was in the band, or has no topmost part.
-constexpr int kMostOwnedOnTop = 8;
 int OwnedOnTopRecorded(HWND window, HWND (&owned)[kMostOwnedOnTop]);
 
 // At start-up, a record an ended instance left becomes this process's, all of it, so
@@ -82,9 +82,6 @@ void TakeOverRecord(HWND window);
 
 // How many reads of record properties this process has made, for tests.
 long RecordReads();
-
-// Whether the window is in the topmost band, the state the topmost part records.
-bool IsTopmostWindow(HWND window);
 
 // The windows this process wrote a record on, for the endings, readable on any thread
 // with nothing allocated. Overflowed: there were too many to keep, or no room could be
