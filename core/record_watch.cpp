@@ -93,8 +93,8 @@ bool HideMayBeQueued(const Watch& watch) { return CallsOnTheirWay(watch.window);
 void AskRoundTrip(Watch& watch) {
   if (showsReported || watch.roundTripOut || watch.showAsked || (watch.seenHidden && watch.ownShows == 0)) return;
   if (HideMayBeQueued(watch)) return;
-  watch.roundTripOut =
-      SendMessageCallbackW(watch.window, WM_NULL, 0, 0, RoundTripAnswered, static_cast<ULONG_PTR>(watch.asked)) != FALSE;
+  const ULONG_PTR asked = static_cast<ULONG_PTR>(watch.asked);
+  watch.roundTripOut = SendMessageCallbackW(watch.window, WM_NULL, 0, 0, RoundTripAnswered, asked) != FALSE;
 }
 
 // What a look makes of a watched hide; false once there is nothing more to watch. A

@@ -286,5 +286,6 @@ bool KnownWindowsOverflowed() { return knownOverflowed != 0; }
 
 void PrepareKnownWindows() {
   if (!knownWindows)
-    knownWindows = static_cast<HWND*>(VirtualAlloc(nullptr, sizeof(HWND) * kKnownWindows, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    knownWindows = static_cast<HWND*>(
+        VirtualAlloc(nullptr, sizeof(HWND) * kKnownWindows, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
 }
