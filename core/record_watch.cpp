@@ -69,8 +69,10 @@ void SettleLanded(HWND window, Asked asked) {
   const WasTopmost topmost = TopmostRecorded(window);
   if (topmost != WasTopmost::NoRecord) {
     const bool was = topmost == WasTopmost::Yes;
-    const bool asAsked = asked != Asked::Nothing && (asked == Asked::Topmost) == was;
-    if (asAsked || IsTopmostWindow(window) == was) LetTopmostPartGo(window);
+    // A move asked decides: one against the record may not have landed yet, and a look
+    // would take the window for given back.
+    const bool settled = asked != Asked::Nothing ? (asked == Asked::Topmost) == was : IsTopmostWindow(window) == was;
+    if (settled) LetTopmostPartGo(window);
   }
   Layering before;
   if (LayeringRecorded(window, before) && SameLayering(LayeringOf(window), before)) DropLayeringPart(window);
@@ -244,11 +246,17 @@ void SettleOnceLanded(HWND window, Asked topmost) {
   if (topmost != Asked::Nothing) watch.topmost = topmost;
 }
 
+void TopmostAsked(HWND window, Asked topmost) {
+  for (Watch& watch : watches)
+    if (watch.window == window) watch.topmost = topmost;
+}
+
 void LetTopmostPartGo(HWND window) {
   HWND owned[kMostOwnedOnTop];
   const int count = OwnedOnTopRecorded(window, owned);
-  // Its owner stays where its own move puts it.
-  for (int i = 0; i < count; ++i)
+  // The lowest first, each put at the top of the band: they end in the order they had.
+  // Their owner stays where its own move puts it.
+  for (int i = count - 1; i >= 0; --i)
     SetWindowPos(owned[i], HWND_TOPMOST, 0, 0, 0, 0,
                  SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_ASYNCWINDOWPOS);
   DropTopmostPart(window);

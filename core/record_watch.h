@@ -61,6 +61,11 @@ void WatchForShow(HWND window, DWORD hiddenAt, bool seenHidden);
 enum class Asked { Nothing, NotTopmost, Topmost };
 void SettleOnceLanded(HWND window, Asked topmost = Asked::Nothing);
 
+// A move into or out of the band was asked that does not bring the window back to its
+// record (a pin). Parts already waiting to settle keep the topmost part until a move
+// back is asked: the pin may land after what they wait for.
+void TopmostAsked(HWND window, Asked topmost);
+
 // The topmost part goes, once the window's move back to where it was has been asked.
 // Taking a window out of the topmost band takes the windows it owns out with it: those
 // that were on top before Tovrin touched it go back on top, without waiting for their

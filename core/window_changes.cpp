@@ -90,8 +90,11 @@ bool ChangeTopmost(HWND window, bool topmost, std::function<void()> call) {
   if (!RecordFirst(window, Touches::Topmost)) return false;
   const bool atOnce = CallInTurn(window, std::move(call));
   const WasTopmost was = TopmostRecorded(window);
+  const Asked asked = topmost ? Asked::Topmost : Asked::NotTopmost;
   if (was != WasTopmost::NoRecord && (was == WasTopmost::Yes) == topmost)
-    SettleOnceLanded(window, topmost ? Asked::Topmost : Asked::NotTopmost);
+    SettleOnceLanded(window, asked);
+  else
+    TopmostAsked(window, asked);
   return atOnce;
 }
 

@@ -1,6 +1,7 @@
 #include "core/window_helpers.h"
 #include "core/ending.h"
 #include "core/give_back.h"
+#include "core/window_changes.h"
 #include "core/window_record.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +69,33 @@ TEST_F(WindowHelpersTest, PinPutsOnTopAndInFrontThenUnpins) {
   EXPECT_TRUE(PumpUntil([] { return IsTopmost(host->second) && GetForegroundWindow() == host->second; }));
   PinWindow(host->second, false);
   EXPECT_TRUE(PumpUntil([] { return !IsTopmost(host->second); }));
+}
+
+// A pin its program takes late, after what an earlier change of ours waited for has
+// landed: the parts waiting to settle must not take the window, still out of the band, for
+// given back, or the pin lands with no record of the band and stays for good.
+TEST(PinLandingLate, KeepsTheRecordOfTheBandThroughASettleThatWaitedBeforeIt) {
+  WindowHost host(L"切换测试窗口 late pin");
+  HWND window = host.main;
+  ASSERT_FALSE(IsTopmost(window));
+  // Its program busy twice in a row: a call of ours waits out the first, and the pin,
+  // asked once that call is back, lands after the second.
+  const UINT busy = RegisterWindowMessageW(L"TovrinTestHost.Sleep");
+  ASSERT_TRUE(PostMessageW(window, busy, 600, 0) && PostMessageW(window, busy, 1500, 0));
+  ASSERT_TRUE(ChangeLater(window, Touches::Nothing, [window] {
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &answer);
+    Sleep(100);  // the program is in its second busy spell before the pin is asked
+  }));
+  PinWindow(window, true);
+  ASSERT_TRUE(PumpUntil([&] { return IsTopmost(window); }, 5000)) << "the pin never landed";
+  PumpFor(600);  // two looks at the parts waiting to settle
+  EXPECT_EQ(TopmostRecorded(window), WasTopmost::No) << "pinned with no record of the band";
+
+  GiveBackWindow(window);
+  ASSERT_TRUE(host.Settle());
+  EXPECT_TRUE(PumpUntil([&] { return !IsTopmost(window) && RecordOwnerOf(window) == 0; }))
+      << "not given back out of the band";
 }
 
 }  // namespace

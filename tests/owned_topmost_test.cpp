@@ -24,6 +24,15 @@ namespace {
 
 enum class Ending { kNone, kQuit, kKilledAndStartedAgain };
 
+// How many windows owner owns in the topmost band stand above the window: its program's
+// windows are met in that order.
+int OwnedOnTopAbove(HWND window, HWND owner) {
+  int above = 0;
+  for (HWND up = GetWindow(window, GW_HWNDPREV); up; up = GetWindow(up, GW_HWNDPREV))
+    above += IsTopmost(up) && GetWindow(up, GW_OWNER) == owner;
+  return above;
+}
+
 void StartSwitch(const TovrinProcess& tovrin, HWND one, HWND two, int steps) {
   SetControlText(tovrin.control(编辑框1), std::to_wstring(HandleValue(one)));
   SetControlText(tovrin.control(编辑框4), std::to_wstring(HandleValue(two)));
@@ -58,6 +67,7 @@ TEST(OwnedTopmost, WindowOnesOwnedWindowsKeepTheirPlaceThroughASwitchAndItsEndin
     }
     if (c.tooltips) {
       ASSERT_TRUE(host.MakeHiddenTooltips(host.main, c.tooltips));
+      ASSERT_GE(OwnedOnTopAbove(host.owned, host.main), 8) << "the tooltips are not ahead of the palette";
     }
     ASSERT_EQ(IsTopmost(host.owned), c.ownedOnTop);
     {
