@@ -48,6 +48,7 @@ TEST(OwnedTopmost, WindowOnesOwnedWindowsKeepTheirPlaceThroughASwitchAndItsEndin
     bool ownedOnTop;
     Ending ending;
     int tooltips;
+    bool secondPalette = false;  // a second owned window on top, above the first
   } cases[] = {
       {"owned window on top, the switch runs to its end", true, Ending::kNone, 0},
       {"owned window not on top, the switch runs to its end", false, Ending::kNone, 0},
@@ -57,6 +58,8 @@ TEST(OwnedTopmost, WindowOnesOwnedWindowsKeepTheirPlaceThroughASwitchAndItsEndin
        Ending::kKilledAndStartedAgain, 0},
       {"owned window on top beside many tooltips, the switch runs to its end", true, Ending::kNone, 10},
       {"owned window on top beside many tooltips, Tovrin quits during the fade", true, Ending::kQuit, 10},
+      {"owned window on top below another, the switch runs to its end", true, Ending::kNone, 0, true},
+      {"owned window on top below another, Tovrin quits during the fade", true, Ending::kQuit, 0, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.situation);
@@ -66,8 +69,12 @@ TEST(OwnedTopmost, WindowOnesOwnedWindowsKeepTheirPlaceThroughASwitchAndItsEndin
       ASSERT_TRUE(host.PutOnTopByItsProgram(host.owned));
     }
     if (c.tooltips) {
-      ASSERT_TRUE(host.MakeHiddenTooltips(host.main, c.tooltips));
+      ASSERT_TRUE(host.MakeOwnedOnTop(host.main, c.tooltips, false));
       ASSERT_GE(OwnedOnTopAbove(host.owned, host.main), 8) << "the tooltips are not ahead of the palette";
+    }
+    if (c.secondPalette) {
+      ASSERT_TRUE(host.MakeOwnedOnTop(host.main, 1, true));
+      ASSERT_EQ(OwnedOnTopAbove(host.owned, host.main), 1);
     }
     ASSERT_EQ(IsTopmost(host.owned), c.ownedOnTop);
     {
@@ -109,6 +116,9 @@ TEST(OwnedTopmost, WindowOnesOwnedWindowsKeepTheirPlaceThroughASwitchAndItsEndin
         << (c.ownedOnTop ? "taken out of the topmost band for good" : "left in the topmost band");
     EXPECT_EQ(RecordOwnerOf(host.owned), 0u);
     EXPECT_EQ(RecordOwnerOf(host.main), 0u);
+    if (c.secondPalette) {
+      EXPECT_EQ(OwnedOnTopAbove(host.owned, host.main), 1) << "the two palettes swapped places";
+    }
   }
 }
 

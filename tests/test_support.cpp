@@ -128,9 +128,10 @@ void WindowHost::LayOutOnShow(DWORD milliseconds) const { AskHost(main, L"Tovrin
 
 void WindowHost::OwnedWindowsFollowOutOfTheBand() const { AskHost(main, L"TovrinTestHost.OwnedFollow"); }
 
-bool WindowHost::MakeHiddenTooltips(HWND owner, int count) const {
+bool WindowHost::MakeOwnedOnTop(HWND owner, int count, bool visible) const {
   DWORD_PTR made = 0;
-  return AskHost(owner, L"TovrinTestHost.Tooltips", static_cast<WPARAM>(count), &made) &&
+  return SendMessageTimeoutW(owner, RegisterWindowMessageW(L"TovrinTestHost.Tooltips"), static_cast<WPARAM>(count),
+                             visible ? 1 : 0, SMTO_ABORTIFHUNG, 5000, &made) != 0 &&
          made == static_cast<DWORD_PTR>(count);
 }
 

@@ -70,9 +70,9 @@ class WindowHost {
   // From now on a window of its that leaves the topmost band takes the windows it owns
   // out with it, as Windows does and Wine does not. Returns once so.
   void OwnedWindowsFollowOutOfTheBand() const;
-  // Its program makes that many hidden windows the window owns in the topmost band, as
-  // tooltips are; whether it made them all.
-  bool MakeHiddenTooltips(HWND owner, int count) const;
+  // Its program makes that many windows the window owns in the topmost band, hidden as
+  // tooltips are, or visible; whether it made them all.
+  bool MakeOwnedOnTop(HWND owner, int count, bool visible) const;
   // Its program's UI thread goes into a SendMessage to a thread of its own that stalls,
   // as a program inside its own SendMessage or a COM wait: it answers messages sent to it
   // and takes nothing posted, until let go. Returns once it is in there.

@@ -44,8 +44,8 @@
 // event to another thread, and Wine does not. Sent "TovrinTestHost.OwnedFollow", from then
 // on a window of its that leaves the topmost band takes the windows it owns out with it,
 // as Windows does (SetWindowPos) and Wine does not. Sent "TovrinTestHost.Tooltips" to one
-// of its windows, it makes wParam hidden windows that window owns in the topmost band, as
-// tooltips are, and answers how many it made. Posted "TovrinTestHost.ShowSlowly" to
+// of its windows, it makes wParam windows that window owns in the topmost band, hidden as
+// tooltips are, or visible where lParam is not 0, and answers how many it made. Posted "TovrinTestHost.ShowSlowly" to
 // one of its hidden windows, its program shows it itself, first spending wParam
 // milliseconds in WM_SHOWWINDOW, where the window is not visible yet, taking no message
 // meanwhile; the window carries the property "TovrinTestHost.Showing" while it is in there.
@@ -240,9 +240,10 @@ LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
   if (message == showingAgainMessage && showingAgainMessage) return showAgainWindow != nullptr;
   if (message == tooltipsMessage && tooltipsMessage) {
     LRESULT made = 0;
+    const DWORD style = lParam ? WS_POPUP | WS_CAPTION | WS_VISIBLE : WS_POPUP;
     for (WPARAM i = 0; i < wParam; ++i)
-      made += CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, L"TovrinTestHost", L"tooltip", WS_POPUP, 0, 0, 40, 20,
-                              window, nullptr, GetModuleHandleW(nullptr), nullptr) != nullptr;
+      made += CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, L"TovrinTestHost", L"owned on top", style, 240, 240,
+                              120, 80, window, nullptr, GetModuleHandleW(nullptr), nullptr) != nullptr;
     return made;
   }
   if (message == putOnTopMessage && putOnTopMessage) {
