@@ -167,22 +167,31 @@ TEST_F(SwitchExeTest, SwitchesAskedForDuringAFadeStartNoFadeInsideIt) {
   HWND one = host.second;
   const LONG_PTR styleBefore = ExStyleWithoutEdge(one);
   Designate(one, host.tool);
-  Steps(60);
+  // A long fade: the presses below are taken inside it even on a loaded machine. What is
+  // still queued when a fade ends is the next switch's.
+  Steps(300);
   SetControlText(tovrin.control(标签10), kBefore);
   PostMessageW(tovrin.mainWindow(), WM_HOTKEY, kSwitchHotkeyId, 0);
   ASSERT_TRUE(PumpUntil([&] { return LayeredAlpha(one) > 0; })) << "the fade is under way";
-  // The hotkey held down, the button clicked, and presses posted by the thousand.
+  // The hotkey held down, the button clicked, and presses posted by the thousand; behind
+  // them, to the same thread, a message that tells when they have all been taken.
   for (int i = 0; i < 3000; ++i) PostMessageW(tovrin.mainWindow(), WM_HOTKEY, kSwitchHotkeyId, 0);
   for (int i = 0; i < 20; ++i) PostMessageW(tovrin.control(按钮1), BM_CLICK, 0, 0);
+  HWND slot = tovrin.control(编辑框1);
+  PostMessageW(slot, EM_SETLIMITTEXT, 77, 0);
 
   int previous = 0, falls = 0;
+  bool takenInTheFade = false;
   PumpUntil([&] {
     const int alpha = LayeredAlpha(one);
     if (alpha >= 0 && alpha < previous) ++falls;
     if (alpha >= 0) previous = alpha;
-    return falls > 0 || !tovrin.Running() || Status() != kBefore;
+    const bool fading = Status() == kBefore;
+    if (!takenInTheFade && fading) takenInTheFade = SendMessageW(slot, EM_GETLIMITTEXT, 0, 0) == 77;
+    return falls > 0 || !tovrin.Running() || !fading;
   }, 60000);
   EXPECT_EQ(falls, 0) << "a fade started inside the running one";
+  ASSERT_TRUE(takenInTheFade) << "the presses outlasted the fade";
   ASSERT_TRUE(tovrin.Running());
   EXPECT_EQ(Status(), L"");
   ASSERT_TRUE(host.Settle());
