@@ -118,6 +118,7 @@ class SwitchInProgress {
 struct WindowOneBefore {
   Layering layering;
   bool topmost;
+  bool fades;  // its layering is the switch's to change
 };
 
 // Window 1's program did not answer within the wait, in the middle of the switch. It
@@ -126,10 +127,12 @@ struct WindowOneBefore {
 // as it is, and one that Tovrin hid earlier keeps the record of that.
 void GiveBackUnanswered(Form& form, HWND windowOne, const WindowOneBefore& before, bool showAsked) {
   if (!GoesOn(form)) return;
-  // A window that refused its record was not asked the change at all: it is out of our
-  // rights, not slow, and there is nothing to give back.
+  // A window that refused its record was not asked that change: it is out of our rights,
+  // not slow. Where that was the first change, there is nothing to give back; where it
+  // refused the show's, its layering was changed before, and goes back.
   const bool refused = RecordRefused(windowOne);
-  if (!refused) ChangeLater(windowOne, Touches::Nothing, [windowOne, before] {
+  const bool askedNothing = refused && !(before.fades && showAsked);
+  if (!askedNothing) ChangeLater(windowOne, Touches::Nothing, [windowOne, before] {
     // Out of the topmost band if it is still there, neither activated nor raised: it
     // lands late, and the user may have brought another window to the front since.
     if (!before.topmost && IsTopmostWindow(windowOne))
@@ -232,8 +235,10 @@ void RunSwitch(Form& form) {
   }
   // Each change records on window 1, before it is asked, how the window was, so that
   // whatever ends the program in the middle of the switch, it gets back.
-  const WindowOneBefore before{LayeringOf(windowOne), IsTopmostWindow(windowOne)};
-  if (DrawsItsOwnLayers(before.layering) || CannotBeLayered(windowOne)) return BringUpUnfaded(form, windowOne, before);
+  const Layering layering = LayeringOf(windowOne);
+  const bool fades = !DrawsItsOwnLayers(layering) && !CannotBeLayered(windowOne);
+  const WindowOneBefore before{layering, IsTopmostWindow(windowOne), fades};
+  if (!before.fades) return BringUpUnfaded(form, windowOne, before);
 
   const bool layered = SetWindowAlpha(windowOne, 0, kBusyProgramMilliseconds);
   if (!GoesOn(form)) return;

@@ -3,6 +3,7 @@
 #include "core/give_back.h"
 #include "core/window_changes.h"
 #include "core/window_record.h"
+#include "platform/window_calls.h"
 
 #include <gtest/gtest.h>
 
@@ -88,8 +89,12 @@ TEST(PinLandingLate, KeepsTheRecordOfTheBandThroughASettleThatWaitedBeforeIt) {
     Sleep(100);  // the program is in its second busy spell before the pin is asked
   }));
   PinWindow(window, true);
+  // Asked once nothing of ours is on its way, it must not have landed yet, or the look
+  // after it would find the window pinned whatever the rule.
+  ASSERT_TRUE(PumpUntil([&] { return !CallsOnTheirWay(window); }));
+  ASSERT_FALSE(IsTopmost(window)) << "the pin landed before its program's second busy spell";
   ASSERT_TRUE(PumpUntil([&] { return IsTopmost(window); }, 5000)) << "the pin never landed";
-  PumpFor(600);  // two looks at the parts waiting to settle
+  PumpFor(600);  // the parts waiting to settle looked at again, the pin on
   EXPECT_EQ(TopmostRecorded(window), WasTopmost::No) << "pinned with no record of the band";
 
   GiveBackWindow(window);

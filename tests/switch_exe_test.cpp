@@ -187,7 +187,12 @@ TEST_F(SwitchExeTest, SwitchesAskedForDuringAFadeStartNoFadeInsideIt) {
     if (alpha >= 0 && alpha < previous) ++falls;
     if (alpha >= 0) previous = alpha;
     const bool fading = Status() == kBefore;
-    if (!takenInTheFade && fading) takenInTheFade = SendMessageW(slot, EM_GETLIMITTEXT, 0, 0) == 77;
+    if (!takenInTheFade && fading) {
+      DWORD_PTR limit = 0;
+      // Still fading once the answer is back: the marker was taken before the fade ended.
+      takenInTheFade = SendMessageTimeoutW(slot, EM_GETLIMITTEXT, 0, 0, SMTO_ABORTIFHUNG, 10000, &limit) &&
+                       limit == 77 && Status() == kBefore;
+    }
     return falls > 0 || !tovrin.Running() || !fading;
   }, 60000);
   EXPECT_EQ(falls, 0) << "a fade started inside the running one";

@@ -60,10 +60,12 @@ class IntegrityLevels {
 };
 
 // The windows in the set refuse every property written on them for as long as it lives,
-// as a window of a higher integrity level refuses SetPropW on Windows.
+// as a window of a higher integrity level refuses SetPropW on Windows; or only the one
+// named, which stands for a write that fails after others were taken.
 std::set<HWND> refusingWindows;
+const wchar_t* refusedName = nullptr;
 BOOL WINAPI WriteUnlessRefused(HWND window, const wchar_t* name, HANDLE value) {
-  if (refusingWindows.count(window)) {
+  if (refusingWindows.count(window) && (!refusedName || std::wstring(name) == refusedName)) {
     SetLastError(ERROR_ACCESS_DENIED);
     return FALSE;
   }
@@ -75,6 +77,7 @@ class RefusingRecords {
   ~RefusingRecords() {
     SetRecordWrite(previous_);
     refusingWindows.clear();
+    refusedName = nullptr;
   }
   RefusingRecords(const RefusingRecords&) = delete;
   RefusingRecords& operator=(const RefusingRecords&) = delete;
@@ -161,6 +164,7 @@ TEST_F(OutOfReachTest, AWindowIsRefusedByItsProgramsIntegrityLevelOrByRefusingIt
     bool refusesRecord;
     std::string status;
     bool changed;  // window 1 brought up; window 2 hidden, or made see-through
+    const wchar_t* onlyRefused = nullptr;  // the one property refused, where not all are
   } cases[] = {
       {"window 2's program at our level", Action::kSwitch, false, kMedium, false, "", true},
       {"window 2's program above ours", Action::kSwitch, false, kHigh, false, kWindowTwoElevated, false},
@@ -175,6 +179,9 @@ TEST_F(OutOfReachTest, AWindowIsRefusedByItsProgramsIntegrityLevelOrByRefusingIt
       {"window 1's process not to be opened, its window taking the record", Action::kSwitch, true,
        kIntegrityUnknown, false, "", true},
       {"window 1 refusing the record", Action::kSwitch, true, kMedium, true, kWindowOneElevated, false},
+      // Made see-through for the fade, then refusing the show's record: not left unseen.
+      {"window 1 refusing only the record of its show", Action::kSwitch, true, kMedium, true, kWindowOneElevated,
+       false, L"Tovrin.WasVisible"},
       {"the slider, window 2 refusing the record", Action::kSlider, false, kMedium, true, kWindowTwoElevated,
        false},
       {"the slider, window 2 taking the record", Action::kSlider, false, kIntegrityUnknown, false, "", true},
@@ -195,6 +202,7 @@ TEST_F(OutOfReachTest, AWindowIsRefusedByItsProgramsIntegrityLevelOrByRefusingIt
     integrity.levels[host.processId()] = c.level;
     RefusingRecords refusing;
     if (c.refusesRecord) refusingWindows.insert(host.main);
+    refusedName = c.onlyRefused;
     form.SetText(标签10, "before");
     if (c.action == Action::kSwitch) {
       SwitchWindows(form);
@@ -212,8 +220,10 @@ TEST_F(OutOfReachTest, AWindowIsRefusedByItsProgramsIntegrityLevelOrByRefusingIt
       EXPECT_EQ(LayeredAlpha(two.main) == 40, c.changed);
     }
     if (!c.changed) {
-      EXPECT_TRUE(Untouched(host)) << "changed with no record of it";
-      EXPECT_EQ(RecordOwnerOf(host.main), 0u) << "a record left on a window that was not changed";
+      // What was asked before the refusal goes back as soon as its program takes it.
+      EXPECT_TRUE(PumpUntil([&] { return Untouched(host); })) << "left changed, alpha " << LayeredAlpha(host.main);
+      EXPECT_TRUE(PumpUntil([&] { return RecordOwnerOf(host.main) == 0; }))
+          << "a record left on a window that was not changed";
       EXPECT_FALSE(IsTopmost(host.main));
     } else if (!c.onWindowOne) {
       // Window 1's record goes once the switch is over with it; window 2 stays changed.
