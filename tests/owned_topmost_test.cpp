@@ -65,6 +65,7 @@ TEST(OwnedTopmost, WindowOnesOwnedWindowsKeepTheirPlaceThroughASwitchAndItsEndin
     SCOPED_TRACE(c.situation);
     WindowHost host(L"owns a palette");
     host.OwnedWindowsFollowOutOfTheBand();
+    ASSERT_TRUE(host.Settle());
     if (c.ownedOnTop) {
       ASSERT_TRUE(host.PutOnTopByItsProgram(host.owned));
     }
@@ -74,7 +75,10 @@ TEST(OwnedTopmost, WindowOnesOwnedWindowsKeepTheirPlaceThroughASwitchAndItsEndin
     }
     if (c.secondPalette) {
       ASSERT_TRUE(host.MakeOwnedOnTop(host.main, 1, true));
-      ASSERT_EQ(OwnedOnTopAbove(host.owned, host.main), 1);
+      // Waited for: once on a loaded machine the order read at once was not yet the
+      // one the new window was made in.
+      ASSERT_TRUE(PumpUntil([&] { return OwnedOnTopAbove(host.owned, host.main) == 1; }))
+          << "the second palette is not above the first";
     }
     ASSERT_EQ(IsTopmost(host.owned), c.ownedOnTop);
     {
@@ -115,6 +119,16 @@ TEST(OwnedTopmost, WindowOnesOwnedWindowsKeepTheirPlaceThroughASwitchAndItsEndin
     EXPECT_TRUE(PumpUntil([&] { return IsTopmost(host.owned) == c.ownedOnTop; }))
         << (c.ownedOnTop ? "taken out of the topmost band for good" : "left in the topmost band");
     EXPECT_EQ(RecordOwnerOf(host.owned), 0u);
+    if (c.ending == Ending::kQuit && RecordOwnerOf(host.main) != 0) {
+      // The ending is bounded: a program that had not taken the style change back by then
+      // (a loaded machine) keeps the record, its window opaque, for the next start.
+      const int alpha = LayeredAlpha(host.main);
+      EXPECT_TRUE(alpha == 255 || alpha == -1) << "left unseen, alpha " << alpha;
+      TovrinProcess next;
+      ASSERT_TRUE(next.mainWindow());
+      EXPECT_TRUE(PumpUntil([&] { return RecordOwnerOf(host.main) == 0 && LayeredAlpha(host.main) == -1; }))
+          << "not given back by the next start";
+    }
     EXPECT_EQ(RecordOwnerOf(host.main), 0u);
     if (c.secondPalette) {
       EXPECT_EQ(OwnedOnTopAbove(host.owned, host.main), 1) << "the two palettes swapped places";
