@@ -211,6 +211,10 @@ int LayeredAlpha(HWND window) {
   return alpha;
 }
 
+int ChangesTaken(HWND window) {
+  return static_cast<int>(reinterpret_cast<UINT_PTR>(GetPropW(window, L"TovrinTestHost.ChangesTaken")));
+}
+
 double PrivateMiB(HANDLE process) {
   PROCESS_MEMORY_COUNTERS_EX counters{};
   counters.cb = sizeof counters;

@@ -113,6 +113,9 @@ LONG_PTR ExStyleWithoutEdge(HWND window);
 // The layered alpha of a window, or -1 when it has none.
 int LayeredAlpha(HWND window);
 
+// How many changes of its extended style and hides a window_host window has taken.
+int ChangesTaken(HWND window);
+
 bool IsTopmost(HWND window);
 
 // The private bytes of a process, in MiB: its commit charge on Windows; under Wine, which

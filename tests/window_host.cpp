@@ -49,6 +49,9 @@
 // one of its hidden windows, its program shows it itself, first spending wParam
 // milliseconds in WM_SHOWWINDOW, where the window is not visible yet, taking no message
 // meanwhile; the window carries the property "TovrinTestHost.Showing" while it is in there.
+// Each window counts the changes of its extended style and the hides it has taken, in
+// its property "TovrinTestHost.ChangesTaken", so that a test can tell whether anything
+// was asked of it at all.
 #include <windows.h>
 
 #include <cstdio>
@@ -76,6 +79,7 @@ UINT sendToStalledMessage = 0, hideLaterMessage = 0;
 UINT showSlowlyMessage = 0;
 DWORD showSlowlyFor = 0;
 constexpr wchar_t kShowingProperty[] = L"TovrinTestHost.Showing";
+constexpr wchar_t kChangesTakenProperty[] = L"TovrinTestHost.ChangesTaken";
 constexpr UINT kSendToStalledNow = WM_APP + 2;
 constexpr UINT kBackToQueue = WM_APP + 3;
 HWND stalledWindow = nullptr;  // the stalled thread's, message-only
@@ -294,6 +298,9 @@ LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
       EnumThreadWindows(GetCurrentThreadId(), OutOfTheBandWithItsOwner, reinterpret_cast<LPARAM>(window));
   }
   if (message == WM_WINDOWPOSCHANGED) ShownOrHidden(window, *reinterpret_cast<const WINDOWPOS*>(lParam));
+  if ((message == WM_STYLECHANGING && static_cast<int>(wParam) == GWL_EXSTYLE) || (message == WM_SHOWWINDOW && !wParam))
+    SetPropW(window, kChangesTakenProperty,
+             reinterpret_cast<HANDLE>(reinterpret_cast<UINT_PTR>(GetPropW(window, kChangesTakenProperty)) + 1));
   if (message == WM_STYLECHANGING && slowStyle) BusyInStyleChange();
   if (message == WM_WINDOWPOSCHANGING && refuseHide) reinterpret_cast<WINDOWPOS*>(lParam)->flags &= ~SWP_HIDEWINDOW;
   return DefWindowProcW(window, message, wParam, lParam);

@@ -203,6 +203,7 @@ TEST_F(OutOfReachTest, AWindowIsRefusedByItsProgramsIntegrityLevelOrByRefusingIt
     RefusingRecords refusing;
     if (c.refusesRecord) refusingWindows.insert(host.main);
     refusedName = c.onlyRefused;
+    const int changesBefore = ChangesTaken(host.main);
     form.SetText(标签10, "before");
     if (c.action == Action::kSwitch) {
       SwitchWindows(form);
@@ -220,7 +221,13 @@ TEST_F(OutOfReachTest, AWindowIsRefusedByItsProgramsIntegrityLevelOrByRefusingIt
       EXPECT_EQ(LayeredAlpha(two.main) == 40, c.changed);
     }
     if (!c.changed) {
-      // What was asked before the refusal goes back as soon as its program takes it.
+      // Refused at the first change, nothing may have been asked of it; refused later, what
+      // was asked before goes back as soon as its program takes it.
+      if (c.onlyRefused) {
+        EXPECT_GT(ChangesTaken(host.main), changesBefore) << "nothing was asked before the refusal";
+      } else {
+        EXPECT_EQ(ChangesTaken(host.main), changesBefore) << "asked a change whose record was refused";
+      }
       EXPECT_TRUE(PumpUntil([&] { return Untouched(host); })) << "left changed, alpha " << LayeredAlpha(host.main);
       EXPECT_TRUE(PumpUntil([&] { return RecordOwnerOf(host.main) == 0; }))
           << "a record left on a window that was not changed";
