@@ -121,21 +121,27 @@ struct WindowOneBefore {
   bool fades;  // its layering is the switch's to change
 };
 
+// The last change the switch asked of window 1, or tried to.
+enum class AskedOfWindowOne { kLayering, kShow, kPin };
+
 // Window 1's program did not answer within the wait, in the middle of the switch. It
 // gets its window back as the switch found it, and not on top, as soon as it answers
 // again; once asked to show, it stays shown, as the user asked. Not asked yet, it stays
 // as it is, and one that Tovrin hid earlier keeps the record of that.
-void GiveBackUnanswered(Form& form, HWND windowOne, const WindowOneBefore& before, bool showAsked) {
+void GiveBackUnanswered(Form& form, HWND windowOne, const WindowOneBefore& before, AskedOfWindowOne asked) {
   if (!GoesOn(form)) return;
+  const bool showAsked = asked != AskedOfWindowOne::kLayering;
   // A window that refused its record was not asked that change: it is out of our rights,
   // not slow. Where that was the first change, there is nothing to give back; where it
   // refused the show's, its layering was changed before, and goes back.
   const bool refused = RecordRefused(windowOne);
   const bool askedNothing = refused && !(before.fades && showAsked);
-  if (!askedNothing) ChangeLater(windowOne, Touches::Nothing, [windowOne, before] {
+  // Not pinned by us, a window in the topmost band is there by its own program's doing.
+  const bool unpin = asked == AskedOfWindowOne::kPin && !before.topmost;
+  if (!askedNothing) ChangeLater(windowOne, Touches::Nothing, [windowOne, before, unpin] {
     // Out of the topmost band if it is still there, neither activated nor raised: it
     // lands late, and the user may have brought another window to the front since.
-    if (!before.topmost && IsTopmostWindow(windowOne))
+    if (unpin && IsTopmostWindow(windowOne))
       SetWindowPos(windowOne, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
     ApplyLayering(windowOne, before.layering);
   });
@@ -152,7 +158,7 @@ void FinishWindowOne(Form& form, HWND windowOne, const WindowOneBefore& before) 
   if (!before.topmost) PinWindow(windowOne, false);
   const bool inTime = RestoreLayering(windowOne, before.layering, kBusyProgramMilliseconds);
   if (!GoesOn(form)) return;
-  if (!inTime) return GiveBackUnanswered(form, windowOne, before, true);
+  if (!inTime) return GiveBackUnanswered(form, windowOne, before, AskedOfWindowOne::kPin);
   SwitchOverWith(windowOne, true);
   form.SetText(标签10, "");
 }
@@ -160,7 +166,7 @@ void FinishWindowOne(Form& form, HWND windowOne, const WindowOneBefore& before) 
 // Shown maximised, waited for as long as a busy program is; false when the switch stops.
 bool ShowMaximised(Form& form, HWND windowOne, const WindowOneBefore& before) {
   if (!ShowWindowWithin(windowOne, SW_SHOWMAXIMIZED, kBusyProgramMilliseconds)) {
-    GiveBackUnanswered(form, windowOne, before, true);
+    GiveBackUnanswered(form, windowOne, before, AskedOfWindowOne::kShow);
     return false;
   }
   return PauseGoesOn(form);
@@ -242,7 +248,7 @@ void RunSwitch(Form& form) {
 
   const bool layered = SetWindowAlpha(windowOne, 0, kBusyProgramMilliseconds);
   if (!GoesOn(form)) return;
-  if (!layered) return GiveBackUnanswered(form, windowOne, before, false);
+  if (!layered) return GiveBackUnanswered(form, windowOne, before, AskedOfWindowOne::kLayering);
   if (!PauseGoesOn(form)) return;
   if (!ShowMaximised(form, windowOne, before)) return;
   PinWindow(windowOne, true);

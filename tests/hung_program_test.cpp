@@ -90,6 +90,27 @@ TEST_F(HungProgramTest, WindowOneHungInTheMiddleOfAFadeEndsUnlayeredAndNotOnTopO
   EXPECT_TRUE(PumpUntil([&] { return RecordOwnerOf(one.main) == 0; })) << "its record stayed";
 }
 
+// Window 1's program busy in the style change that starts the fade, for longer than the
+// switch waits: the switch stops there, and gives back what it asked once the program
+// answers. A pin the program made itself meanwhile is its own, and stays.
+TEST_F(HungProgramTest, APinWindowOnesProgramMadeWhileTheSwitchWaitedForItStaysItsOwn) {
+  ASSERT_FALSE(IsTopmost(one.main));
+  one.SlowStyleChanges(INFINITE);
+  PressKeys({VK_OEM_3});
+  ASSERT_TRUE(PumpUntil([&] { return one.InStyleChange(); })) << "the fade's style change never reached its program";
+  ASSERT_TRUE(one.PutOnTopByItsProgram(one.main));
+  ASSERT_TRUE(IsTopmost(one.main));
+  ASSERT_TRUE(PumpUntil([&] { return Status() == kNotAnswering; }));
+  one.SlowStyleChanges(0);
+
+  EXPECT_TRUE(PumpUntil([&] { return !one.InStyleChange() && one.Settle() && LayeredAlpha(one.main) == -1; }))
+      << "its layering not given back";
+  ASSERT_TRUE(one.Settle());
+  EXPECT_TRUE(IsTopmost(one.main)) << "its program's own pin taken away";
+  EXPECT_FALSE(IsZoomed(one.main)) << "asked to show after the switch stopped";
+  EXPECT_TRUE(PumpUntil([&] { return RecordOwnerOf(one.main) == 0; })) << "its record stayed";
+}
+
 // A program that is busy for a moment, or hung with our calls still on their way, is
 // slow, not refusing: the switch goes on, and what it asked lands once the program answers.
 TEST_F(HungProgramTest, BusyProgramsAreWaitedForNotRefused) {
